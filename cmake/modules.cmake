@@ -1,0 +1,34 @@
+# Each folder under updater/src is one module: a static library made of the folder's
+# .cpp files, with its *_test.cpp files as one GoogleTest program beside it.
+
+set(VANTO_WARNINGS -Wall -Wextra -Wpedantic -Werror)
+
+# vanto_module(NAME [EXTRA_SOURCES files...] [DEPS targets...])
+function(vanto_module name)
+  cmake_parse_arguments(ARG "" "" "EXTRA_SOURCES;DEPS" ${ARGN})
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR}/src/${name})
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "_test\\.cpp$|_fuzz\\.cpp$")
+  set(target vanto_${name})
+  if(sources OR ARG_EXTRA_SOURCES)
+    add_library(${target} STATIC ${sources} ${ARG_EXTRA_SOURCES})
+    target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/src)
+    target_compile_options(${target} PRIVATE ${VANTO_WARNINGS})
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+    target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+  endif()
+
+  if(VANTO_TESTS)
+    file(GLOB tests CONFIGURE_DEPENDS ${dir}/*_test.cpp)
+    if(tests)
+      add_executable(${name}_tests ${tests})
+      target_compile_options(${name}_tests PRIVATE ${VANTO_WARNINGS})
+      target_link_libraries(${name}_tests PRIVATE ${target} vanto_testing GTest::gmock GTest::gtest_main)
+      gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
+        PROPERTIES ENVIRONMENT "VANTO_SHARED_DATA=${PROJECT_SOURCE_DIR}/../shared/data")
+    endif()
+  endif()
+endfunction()
