@@ -21,6 +21,21 @@ function(vanto_module name)
     target_link_libraries(${target} INTERFACE ${ARG_DEPS})
   endif()
 
+  if(VANTO_FUZZ)
+    file(GLOB fuzzers CONFIGURE_DEPENDS ${dir}/*_fuzz.cpp)
+    foreach(fuzzer ${fuzzers})
+      get_filename_component(fuzz_name ${fuzzer} NAME_WE)
+      add_executable(${fuzz_name} ${fuzzer})
+      target_compile_options(${fuzz_name} PRIVATE ${VANTO_WARNINGS} -fsanitize=fuzzer)
+      target_link_options(${fuzz_name} PRIVATE -fsanitize=fuzzer)
+      target_link_libraries(${fuzz_name} PRIVATE ${target})
+      set(seeds ${dir}/fuzz_seeds/${fuzz_name})
+      add_test(NAME ${fuzz_name}
+        COMMAND ${PROJECT_SOURCE_DIR}/scripts/run-fuzzer $<TARGET_FILE:${fuzz_name}>
+                ${VANTO_FUZZ_SECONDS} ${seeds})
+    endforeach()
+  endif()
+
   if(VANTO_TESTS)
     file(GLOB tests CONFIGURE_DEPENDS ${dir}/*_test.cpp)
     if(tests)
