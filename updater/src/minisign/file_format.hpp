@@ -1,0 +1,28 @@
+#pragma once
+
+// The line structure shared by minisign key and signature files, read strictly: each line
+// ends with "\n" or "\r\n", the last may lack its line end, nothing follows the last line (not
+// even an empty one), and no other white space is trimmed (a "\r" counts as a line end only
+// before "\n"), so a base64 line with a stray blank fails to decode.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vanto::minisign {
+
+// The 8 bytes naming the key a signature was made with.
+using KeyId = std::array<std::uint8_t, 8>;
+
+// The `count` lines of `text` without their line ends, or nothing when `text` has fewer or
+// more lines.
+std::optional<std::vector<std::string_view>> split_lines(std::string_view text, std::size_t count);
+
+// The bytes of the canonical base64 `line`, or nothing when it does not decode to exactly
+// `size` bytes.
+std::optional<std::string> decode_line(std::string_view line, std::size_t size);
+
+}  // namespace vanto::minisign
