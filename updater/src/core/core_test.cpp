@@ -46,6 +46,10 @@ TEST(Escape, LossyUtf8ReplacesEachInvalidSequence) {
   // A truncated three-byte sequence is one replacement; a surrogate is three.
   EXPECT_EQ(lossy_utf8("\xe2\x98"), "\xef\xbf\xbd");
   EXPECT_EQ(lossy_utf8("\xed\xa0\x80"), "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd");
+
+  EXPECT_TRUE(is_utf8("caf\xc3\xa9 \xef\xbf\xbd"));
+  EXPECT_FALSE(is_utf8("\xf0\x90\x80"));
+  EXPECT_FALSE(is_utf8("\xc0\xaf"));
 }
 
 TEST(IoError, MessagesCausesAndKinds) {

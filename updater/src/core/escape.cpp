@@ -109,6 +109,16 @@ std::string lossy_utf8(std::string_view bytes) {
   return out;
 }
 
+bool is_utf8(std::string_view bytes) {
+  while (!bytes.empty()) {
+    char32_t c;
+    std::size_t taken = decode_utf8(bytes, c);
+    if (c == U'\uFFFD' && bytes.substr(0, taken) != "\xEF\xBF\xBD") return false;
+    bytes.remove_prefix(taken);
+  }
+  return true;
+}
+
 std::string quote(std::string_view text) {
   std::string out = "\"";
   while (!text.empty()) {
