@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/process.hpp"
 #include "testing/scratch_dir.hpp"
 
 namespace vanto_utils::current_exe {
@@ -18,42 +19,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-extern "C" char** environ;
-
-// Starts `program` in `cwd` (exec'd by that very path name, so that a relative one stays
-// relative in the child's record) and returns what it wrote to its standard output. With
-// `program_fd` set, the program is started from that descriptor instead.
+// Starts `program` in `cwd` and returns what it wrote to its standard output.
 std::string run(const fs::path& cwd, const std::string& program, const std::string& reads = "1",
                 int program_fd = -1) {
-  int pipe_fds[2];
-  if (pipe2(pipe_fds, O_CLOEXEC) != 0) ADD_FAILURE() << "pipe2: " << std::strerror(errno);
-  std::vector<std::string> args = {program, reads};
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-
-  const pid_t child = fork();
-  if (child == 0) {
-    if (chdir(cwd.c_str()) != 0 || dup2(pipe_fds[1], STDOUT_FILENO) < 0) _exit(126);
-    if (program_fd >= 0)
-      fexecve(program_fd, argv.data(), environ);
-    else
-      execv(program.c_str(), argv.data());
-    _exit(127);
-  }
-  close(pipe_fds[1]);
-  std::string out;
-  char buffer[4096];
-  for (ssize_t n; (n = read(pipe_fds[0], buffer, sizeof buffer)) != 0;) {
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) break;
-    out.append(buffer, static_cast<std::size_t>(n));
-  }
-  close(pipe_fds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << program << " status " << status;
-  return out;
+  vanto::testing::ProgramOutput output =
+      vanto::testing::run_program(cwd, program, {reads}, program_fd);
+  EXPECT_EQ(output.status, 0) << program;
+  return output.out;
 }
 
 std::string path_line(const fs::path& path) { return "path\t" + path.string() + "\n"; }
