@@ -1,0 +1,116 @@
+// Every case of the URL Standard's conformance data: parse the input (against the base when
+// there is one) and compare the serialization and every component with what the data expects.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/escape.hpp"
+#include "testing/scratch_dir.hpp"
+#include "url/url.hpp"
+
+namespace vanto::url {
+namespace {
+
+using Json = nlohmann::json;
+
+struct KnownFailure {
+  std::string name;  // as case_name() gives it
+  std::string reason;
+};
+
+// Cases that cannot pass, each with its reason; one that passes is taken off this list. None
+// at present: no case here depends on the UTS #46 mappings that changed after Unicode 15.0
+// (ICU 72's tables), which toascii_test.cpp lists.
+const std::vector<KnownFailure> KNOWN_FAILURES = {};
+
+const KnownFailure* known_failure(const std::string& name) {
+  for (const KnownFailure& known : KNOWN_FAILURES)
+    if (known.name == name) return &known;
+  return nullptr;
+}
+
+std::string case_name(const Json& item) {
+  std::string name = quote(item["input"].get<std::string>());
+  if (!item["base"].is_null()) name += " against " + quote(item["base"].get<std::string>());
+  return name;
+}
+
+// What is wrong with the parse of `item`, or empty when it gives what the data expects.
+std::string problem_with(const Json& item) {
+  std::optional<Url> base;
+  if (!item["base"].is_null()) {
+    Result<Url, ParseError> parsed = Url::parse(item["base"].get<std::string>());
+    if (!parsed) return "base failed: " + parsed.error().message();
+    base = *parsed;
+  }
+  Result<Url, ParseError> url =
+      Url::parse(item["input"].get<std::string>(), base ? &*base : nullptr);
+  if (item.value("failure", false)) return url ? "parsed as " + quote(url->href()) : "";
+  if (!url) return "failed: " + url.error().message();
+
+  const std::pair<const char*, std::string> components[] = {
+      {"href", url->href()},
+      {"protocol", std::string(url->protocol())},
+      {"username", std::string(url->username())},
+      {"password", std::string(url->password())},
+      {"host", std::string(url->host())},
+      {"hostname", std::string(url->hostname())},
+      {"port", std::string(url->port())},
+      {"pathname", std::string(url->pathname())},
+      {"search", std::string(url->search())},
+      {"hash", std::string(url->hash())},
+      {"origin", url->origin()},
+  };
+  std::string problem;
+  for (const auto& [name, actual] : components) {
+    if (!item.contains(name)) continue;
+    const std::string expected = item[name].get<std::string>();
+    if (actual != expected)
+      problem += std::string(problem.empty() ? "" : ", ") + name + " " + quote(actual) +
+                 " instead of " + quote(expected);
+  }
+  return problem;
+}
+
+TEST(UrlTestData, EveryCaseParsesAsTheStandardSays) {
+  std::ifstream file(testing::shared_data_dir() / "urltestdata.json");
+  ASSERT_TRUE(file) << "urltestdata.json not found";
+  const Json items = Json::parse(file);
+
+  std::size_t cases = 0, passed = 0, known_seen = 0;
+  std::vector<std::string> failures, known_now_passing;
+  for (const Json& item : items) {
+    if (!item.is_object()) continue;  // a comment
+    ++cases;
+    const std::string name = case_name(item);
+    const std::string problem = problem_with(item);
+    const KnownFailure* known = known_failure(name);
+    known_seen += known != nullptr;
+    if (problem.empty()) {
+      ++passed;
+      if (known) known_now_passing.push_back(name);
+    } else if (known) {
+      std::cout << "  known failure " << name << " (" << known->reason << "): " << problem << "\n";
+    } else {
+      failures.push_back(name + ": " + problem);
+    }
+  }
+
+  std::cout << "urltestdata: " << passed << " of " << cases << " cases passed\n";
+  for (const std::string& failure : failures) std::cout << "  failed " << failure << "\n";
+  for (const std::string& name : known_now_passing)
+    std::cout << "  known failure now passes, take it off the list: " << name << "\n";
+  EXPECT_TRUE(failures.empty()) << failures.size() << " unexpected failures";
+  EXPECT_TRUE(known_now_passing.empty());
+  EXPECT_EQ(known_seen, KNOWN_FAILURES.size()) << "a listed failure is not in the data";
+}
+
+}  // namespace
+}  // namespace vanto::url
