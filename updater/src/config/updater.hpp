@@ -8,8 +8,11 @@
 #include <optional>
 #include <string>
 
+#include "check/update.hpp"
 #include "config/config.hpp"
 #include "core/duration.hpp"
+#include "core/result.hpp"
+#include "error/error.hpp"
 #include "http/header_map.hpp"
 #include "semver/version.hpp"
 
@@ -30,6 +33,12 @@ struct Updater {
   vanto::semver::Version current_version;
   std::string arch;                      // put into "{{arch}}"
   VersionComparator version_comparator;  // empty when absent
+
+  // Asks the endpoints in order for the release manifest and returns the update it describes
+  // when that release is newer than current_version, or nothing when it is not or an endpoint
+  // answers 204. Fails with UrlParse, Request, Serialization, ReleaseNotFound or
+  // TargetNotFound.
+  vanto::Result<std::optional<Update>, Error> check() const;
 };
 
 }  // namespace vanto_updater
