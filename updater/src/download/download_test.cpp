@@ -26,6 +26,31 @@ std::string package_bytes(std::size_t size) {
   return bytes;
 }
 
+// Serves `body` at /p and keeps the headers of the last request.
+class RecordingServer {
+ public:
+  explicit RecordingServer(std::string body)
+      : body_(std::move(body)), server_([this](httplib::Server& s) {
+          s.Get("/p", [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(mutex_);
+            headers_ = req.headers;
+            res.set_content(body_, "application/gzip");
+          });
+        }) {}
+
+  std::string url() const { return server_.url("/p"); }
+  httplib::Headers headers() const {
+    std::lock_guard lock(mutex_);
+    return headers_;
+  }
+
+ private:
+  std::string body_;
+  mutable std::mutex mutex_;
+  httplib::Headers headers_;
+  vanto::testing::LocalHttpServer server_;
+};
+
 class DownloadTest : public ::testing::Test {
  protected:
   DownloadTest() { vanto::testing::clear_proxies(env_); }
@@ -71,16 +96,8 @@ class DownloadTest : public ::testing::Test {
 
 TEST_F(DownloadTest, ReturnsTheVerifiedPackageReportingEveryRead) {
   const std::string package = package_bytes(200'000);
-  std::mutex mutex;
-  httplib::Headers seen;
-  vanto::testing::LocalHttpServer server([&](httplib::Server& s) {
-    s.Get("/p", [&](const httplib::Request& req, httplib::Response& res) {
-      std::lock_guard lock(mutex);
-      seen = req.headers;
-      res.set_content(package, "application/gzip");
-    });
-  });
-  auto downloaded = download(update(server.url("/p"), package));
+  RecordingServer server(package);
+  auto downloaded = download(update(server.url(), package));
   ASSERT_TRUE(downloaded) << vanto::render_chain(downloaded.error());
   EXPECT_EQ(*downloaded, package);
   ASSERT_GE(reports_.size(), 3u);
@@ -88,26 +105,18 @@ TEST_F(DownloadTest, ReturnsTheVerifiedPackageReportingEveryRead) {
   EXPECT_EQ(reports_.back(), Report(0, package.size()));
   for (const Report& report : reports_) EXPECT_EQ(report.second, package.size());
 
-  std::lock_guard lock(mutex);
+  httplib::Headers seen = server.headers();
   EXPECT_EQ(seen.find("Accept")->second, "application/octet-stream");
   EXPECT_EQ(seen.find("User-Agent")->second, "vanto-updater");
 }
 
 TEST_F(DownloadTest, TheUpdatesOwnHeadersWinUnderAnyLetterCase) {
-  std::mutex mutex;
-  httplib::Headers seen;
-  vanto::testing::LocalHttpServer server([&](httplib::Server& s) {
-    s.Get("/p", [&](const httplib::Request& req, httplib::Response& res) {
-      std::lock_guard lock(mutex);
-      seen = req.headers;
-      res.set_content("x", "application/gzip");
-    });
-  });
-  Update pending = update(server.url("/p"), "x");
+  RecordingServer server("x");
+  Update pending = update(server.url(), "x");
   pending.headers.insert("User-Agent", "quillo-installer/1.0.0");
   pending.headers.insert("ACCEPT", "*/*");
   ASSERT_TRUE(download(pending));
-  std::lock_guard lock(mutex);
+  httplib::Headers seen = server.headers();
   EXPECT_EQ(seen.count("User-Agent"), 1u);
   EXPECT_EQ(seen.find("User-Agent")->second, "quillo-installer/1.0.0");
   EXPECT_EQ(seen.count("Accept"), 1u);

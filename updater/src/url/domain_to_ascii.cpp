@@ -5,6 +5,8 @@
 #include <climits>
 #include <memory>
 
+#include "url/forbidden_code_points.hpp"
+
 namespace vanto::url {
 namespace {
 
@@ -29,29 +31,6 @@ const UIDNA* uts46() {
     return U_FAILURE(status) ? nullptr : opened;
   }());
   return idna.get();
-}
-
-bool is_forbidden_domain_byte(char c) {
-  auto b = static_cast<unsigned char>(c);
-  if (b <= 0x20 || b == 0x7F) return true;
-  switch (c) {
-    case '#':
-    case '%':
-    case '/':
-    case ':':
-    case '<':
-    case '>':
-    case '?':
-    case '@':
-    case '[':
-    case '\\':
-    case ']':
-    case '^':
-    case '|':
-      return true;
-    default:
-      return false;
-  }
 }
 
 bool is_ascii(std::string_view text) {

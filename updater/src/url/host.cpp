@@ -1,37 +1,13 @@
 #include "url/host.hpp"
 
 #include "url/domain_to_ascii.hpp"
+#include "url/forbidden_code_points.hpp"
 #include "url/ip_address.hpp"
 #include "url/percent_encode.hpp"
 #include "url/scalar_values.hpp"
 
 namespace vanto::url {
 namespace {
-
-bool is_forbidden_host_byte(char c) {
-  switch (c) {
-    case '\0':
-    case '\t':
-    case '\n':
-    case '\r':
-    case ' ':
-    case '#':
-    case '/':
-    case ':':
-    case '<':
-    case '>':
-    case '?':
-    case '@':
-    case '[':
-    case '\\':
-    case ']':
-    case '^':
-    case '|':
-      return true;
-    default:
-      return false;
-  }
-}
 
 // The host of a URL that is not special: anything but the forbidden host code points,
 // percent-encoded with the C0 control set.
