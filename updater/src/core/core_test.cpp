@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 
 #include "core/debug_text.hpp"
+#include "core/duration.hpp"
 #include "core/escape.hpp"
 #include "core/io_error.hpp"
 #include "core/message_failure.hpp"
@@ -110,6 +113,30 @@ TEST(DebugText, NestedExpandedValuesAreIndented) {
   EXPECT_EQ(DebugTuple("Outer", DebugStyle::Expanded).field(inner).finish(),
             "Outer(\n    Inner {\n        a: 1,\n    },\n)");
   EXPECT_EQ(DebugTuple("Unit", DebugStyle::Compact).finish(), "Unit");
+}
+
+TEST(Duration, CeilMillisRoundsUpAndSaturates) {
+  constexpr std::uint64_t MAX = std::numeric_limits<std::uint64_t>::max();
+  constexpr std::uint32_t MAX_NANOS = std::numeric_limits<std::uint32_t>::max();
+  struct Case {
+    Duration duration;
+    std::uint64_t millis;
+  };
+  const Case cases[] = {
+      {{0, 0}, 0},
+      {{0, 1}, 1},
+      {{0, 999'999'999}, 1000},
+      {Duration::from_millis(1500), 1500},
+      {{MAX / 1000, 615'000'000}, MAX},  // exactly the largest value
+      {{MAX / 1000, 615'000'001}, MAX},
+      {{MAX, 999'999'999}, MAX},
+      // Nanoseconds beyond a second must not wrap round to no time at all.
+      {{0, MAX_NANOS}, 4295},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.duration.ceil_millis(), c.millis)
+        << c.duration.seconds << "s " << c.duration.nanoseconds << "ns";
+  }
 }
 
 Result<int, std::string> half(int n) {

@@ -22,7 +22,8 @@ struct Duration {
   // The span in milliseconds rounded up, saturating at the largest value.
   constexpr std::uint64_t ceil_millis() const {
     constexpr std::uint64_t max = std::numeric_limits<std::uint64_t>::max();
-    std::uint64_t extra = (nanoseconds + 999'999u) / 1'000'000u;
+    // In 64 bits: a 32-bit sum would wrap for the largest nanosecond values.
+    std::uint64_t extra = (std::uint64_t{nanoseconds} + 999'999u) / 1'000'000u;
     if (seconds > (max - extra) / 1000) return max;
     return seconds * 1000 + extra;
   }

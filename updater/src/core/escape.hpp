@@ -21,8 +21,8 @@ std::string lossy_utf8(std::string_view bytes);
 // Whether `bytes` is well-formed UTF-8.
 bool is_utf8(std::string_view bytes);
 
-// Decodes one code point from the front of `bytes` into `c` and returns the bytes it took
-// (at least 1); an invalid sequence gives U+FFFD and takes its maximal invalid prefix.
+// Decodes one code point from the front of non-empty `bytes` into `c` and returns the bytes it
+// took (at least 1); an invalid sequence gives U+FFFD and takes its maximal invalid prefix.
 std::size_t decode_utf8(std::string_view bytes, char32_t& c);
 
 // Appends the UTF-8 form of `c`.

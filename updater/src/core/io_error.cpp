@@ -61,6 +61,11 @@ static_assert(std::size(KIND_TEXTS) == static_cast<std::size_t>(IoErrorKind::Unc
 
 const KindText& texts(IoErrorKind kind) { return KIND_TEXTS[static_cast<std::size_t>(kind)]; }
 
+// strerror_r comes in two forms: GNU's returns the text (which may be a static one), the POSIX
+// one of macOS fills the buffer and returns a status. Only one of these is ever called.
+[[maybe_unused]] const char* strerror_text(const char* gnu_text, const char*) { return gnu_text; }
+[[maybe_unused]] const char* strerror_text(int, const char* posix_buffer) { return posix_buffer; }
+
 }  // namespace
 
 std::string_view description(IoErrorKind kind) { return texts(kind).description; }
@@ -148,10 +153,8 @@ IoErrorKind kind_of_errno(int code) {
 }
 
 std::string describe_errno(int code) {
-  char buffer[256];
-  // GNU strerror_r may return a static text instead of filling the buffer.
-  const char* text = strerror_r(code, buffer, sizeof buffer);
-  return text;
+  char buffer[256] = "";
+  return strerror_text(strerror_r(code, buffer, sizeof buffer), buffer);
 }
 
 IoError::IoError(IoErrorKind kind, std::unique_ptr<Failure> inner)

@@ -89,9 +89,9 @@ class [[nodiscard]] Result<void, E> {
   explicit operator bool() const noexcept { return has_value(); }
   void value() const { assert(has_value() && "Result holds an error"); }
 
-  E& error() & { return *error_; }
-  const E& error() const& { return *error_; }
-  E&& error() && { return std::move(*error_); }
+  E& error() & { return check_error(), *error_; }
+  const E& error() const& { return check_error(), *error_; }
+  E&& error() && { return check_error(), std::move(*error_); }
 
   template <class F>
   auto map_error(F&& f) && -> Result<void, std::invoke_result_t<F, E&&>> {
@@ -100,6 +100,8 @@ class [[nodiscard]] Result<void, E> {
   }
 
  private:
+  void check_error() const { assert(!has_value() && "Result holds a value"); }
+
   std::optional<E> error_;
 };
 
