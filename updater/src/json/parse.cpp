@@ -101,14 +101,6 @@ constexpr std::string_view LAST_READ = "; last read: '";
 constexpr std::string_view UNEXPECTED = "unexpected ";
 constexpr std::string_view EXPECTED = "; expected ";
 
-bool ends_with(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
-bool starts_with(std::string_view text, std::string_view start) {
-  return text.substr(0, start.size()) == start;
-}
-
 std::string_view context_name(std::string_view what) {
   std::size_t at = what.find(WHILE_PARSING);
   if (at == std::string_view::npos) return {};
@@ -132,7 +124,7 @@ Context context_of(std::string_view what) {
   if (name == "array") return Context::ArrayNext;
   // A value's context ends with the expected token only after a complete value; the lexer's
   // detail otherwise ends with the quoted text it read.
-  return ends_with(what, "; expected end of input") ? Context::End : Context::Value;
+  return what.ends_with("; expected end of input") ? Context::End : Context::Value;
 }
 
 std::string_view unexpected_in(Context context) {
@@ -193,21 +185,21 @@ JsonError failure_at(std::string_view text, std::size_t offset, std::string_view
 JsonError malformed_token(std::string_view text, const Stop& stop, Context context,
                           std::string_view lexer_message) {
   std::size_t offset = stop.position == 0 ? 0 : stop.position - 1;
-  bool in_string = starts_with(lexer_message, "invalid string");
+  bool in_string = lexer_message.starts_with("invalid string");
   if (offset >= text.size()) {
     return failure_at(text, text.size(),
                       in_string ? "EOF while parsing a string" : "EOF while parsing a value");
   }
   std::string_view description = unexpected_in(context);
-  if (starts_with(lexer_message, "invalid string: control character")) {
+  if (lexer_message.starts_with("invalid string: control character")) {
     description = "control character (\\u0000-\\u001F) found while parsing a string";
-  } else if (starts_with(lexer_message, "invalid string: surrogate")) {
+  } else if (lexer_message.starts_with("invalid string: surrogate")) {
     description = "invalid unicode code point";
-  } else if (starts_with(lexer_message, "invalid string: ill-formed UTF-8")) {
+  } else if (lexer_message.starts_with("invalid string: ill-formed UTF-8")) {
     description = "invalid UTF-8";
   } else if (in_string) {  // a bad escape: "\x", or "\u" without four hex digits
     description = "invalid escape";
-  } else if (starts_with(lexer_message, "invalid number")) {
+  } else if (lexer_message.starts_with("invalid number")) {
     description = "invalid number";
   } else if (offset > 0 && is_letter(text[offset - 1])) {
     // The byte broke a literal begun before it ("tru]"); otherwise it is a stray byte that
@@ -250,7 +242,7 @@ JsonError classify(std::string_view text, const Stop& stop) {
   if (std::size_t last_read = detail.find(LAST_READ); last_read != std::string_view::npos) {
     return malformed_token(text, stop, context, detail.substr(0, last_read));
   }
-  if (starts_with(detail, UNEXPECTED)) {
+  if (detail.starts_with(UNEXPECTED)) {
     std::string_view name = detail.substr(UNEXPECTED.size());
     return misplaced_token(text, stop, context, name.substr(0, name.find(EXPECTED)));
   }
@@ -261,10 +253,10 @@ JsonError classify(std::string_view text, const Stop& stop) {
 
 Result<Value, JsonError> parse(std::string_view text) {
   // The library skips a leading byte-order mark; a document is the value alone.
-  if (starts_with(text, BYTE_ORDER_MARK)) {
+  if (text.starts_with(BYTE_ORDER_MARK)) {
     return Err(failure_at(text, 0, "byte order mark is not allowed"));
   }
-  if (starts_with(text, "\xEF")) return Err(failure_at(text, 0, "expected value"));
+  if (text.starts_with("\xEF")) return Err(failure_at(text, 0, "expected value"));
 
   // The library takes a NUL byte outside a string for the end of the text, so "[1]\0x" would
   // pass. 0x01 fails wherever NUL must (a stray byte, or a control character in a string) and

@@ -39,11 +39,17 @@ bool is_ascii(std::string_view text) {
   return true;
 }
 
-// ToASCII of a domain that is not ASCII; none when it reports an error that counts. ICU also
-// refuses labels of more than about a thousand code points, and lengths beyond int32_t.
+// The longest domain that is not ASCII handed to ICU. Its work grows with the square of the
+// number of labels (200,000 labels take seconds), and a hostile server names the package URL;
+// no name that can resolve comes near this length.
+constexpr std::size_t MAX_UNICODE_DOMAIN = 64 * 1024;
+
+// ToASCII of a domain that is not ASCII; none when it reports an error that counts, or when
+// the domain is longer than MAX_UNICODE_DOMAIN. ICU also refuses labels of more than about a
+// thousand code points.
 std::optional<std::string> unicode_to_ascii(std::string_view domain) {
   const UIDNA* idna = uts46();
-  if (idna == nullptr || domain.size() > INT32_MAX / 4) return std::nullopt;
+  if (idna == nullptr || domain.size() > MAX_UNICODE_DOMAIN) return std::nullopt;
   std::string out(domain.size() * 2 + 16, '\0');
   for (int attempt = 0; attempt < 2; ++attempt) {
     UErrorCode status = U_ZERO_ERROR;

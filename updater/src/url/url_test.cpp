@@ -74,6 +74,15 @@ TEST(ParseError, EachFailureOfTheStandardHasItsReason) {
     EXPECT_EQ(url.error().kind(), c.kind) << c.input << ": " << url.error().message();
   }
 
+  // A domain of many labels that are not ASCII is refused before ICU's work on it explodes;
+  // one of a resolvable length is still read.
+  std::string labels;
+  while (labels.size() <= 64 * 1024) labels += "\xc3\xa9.";
+  Result<Url, ParseError> huge = Url::parse("http://" + labels + "com/");
+  ASSERT_FALSE(huge);
+  EXPECT_EQ(huge.error().kind(), ParseErrorKind::IdnaError);
+  EXPECT_TRUE(Url::parse("http://" + labels.substr(0, 200) + "com/"));
+
   Result<Url, ParseError> opaque_base = Url::parse("mailto:someone@example.com");
   ASSERT_TRUE(opaque_base);
   Result<Url, ParseError> relative = Url::parse("other", &*opaque_base);
