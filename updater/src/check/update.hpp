@@ -13,6 +13,7 @@
 #include "config/config.hpp"
 #include "core/duration.hpp"
 #include "core/result.hpp"
+#include "download/package_buffer.hpp"
 #include "error/error.hpp"
 #include "http/header_map.hpp"
 #include "manifest/update_format.hpp"
@@ -43,8 +44,9 @@ struct Update {
   // Downloads the package into memory, reporting each read to `chunk_callback` (when set),
   // and verifies its signature with the configured public key. Returns the verified bytes.
   // Fails with Request (no client, or the request could not be sent), Network (a status
-  // outside 200 to 299), Io (a failed read), or the failures of verify_signature.
-  vanto::Result<std::string, Error> download_extended_inner(
+  // outside 200 to 299), Io (a failed read, or no memory for the body), or the failures of
+  // verify_signature.
+  vanto::Result<PackageBuffer, Error> download_extended_inner(
       ChunkCallback chunk_callback = nullptr) const;
 };
 

@@ -1,6 +1,3 @@
-#include <algorithm>
-#include <new>
-
 #include "check/update.hpp"
 #include "download/content_length.hpp"
 #include "download/download_progress.hpp"
@@ -11,10 +8,6 @@
 namespace vanto_updater {
 namespace {
 
-// Free room kept in the buffer before each read: libcurl hands the body over in pieces of at
-// most 16 KiB, so a piece always fits whole.
-constexpr std::size_t MIN_FREE = 16 * 1024;
-
 vanto::http::HeaderMap package_request_headers(const vanto::http::HeaderMap& configured) {
   vanto::http::HeaderMap headers = configured;
   if (!headers.contains("accept")) headers.insert("accept", "application/octet-stream");
@@ -22,31 +15,22 @@ vanto::http::HeaderMap package_request_headers(const vanto::http::HeaderMap& con
   return headers;
 }
 
-// Reads the whole body into memory through `progress`; the buffer doubles as it fills.
-vanto::Result<std::string, Error> read_body(DownloadProgress& progress) {
-  std::string package;
-  std::size_t filled = 0;
+// Reads the whole body into memory through `progress`.
+vanto::Result<PackageBuffer, Error> read_body(DownloadProgress& progress) {
+  PackageBuffer package;
   for (;;) {
-    if (package.size() - filled < MIN_FREE) {
-      try {
-        package.resize(std::max(2 * package.size(), 4 * MIN_FREE));
-      } catch (const std::bad_alloc&) {
-        return vanto::Err(Error(vanto::IoError(vanto::IoErrorKind::OutOfMemory)));
-      }
-    }
-    auto read = progress.read(std::span<char>(package).subspan(filled));
+    if (!package.make_room(progress.content_length))
+      return vanto::Err(Error(vanto::IoError(vanto::IoErrorKind::OutOfMemory)));
+    auto read = progress.read(package.free_space());
     if (!read) return vanto::Err(Error(std::move(read).error()));
-    if (*read == 0) {
-      package.resize(filled);
-      return package;
-    }
-    filled += *read;
+    if (*read == 0) return package;
+    package.commit(*read);
   }
 }
 
 }  // namespace
 
-vanto::Result<std::string, Error> Update::download_extended_inner(
+vanto::Result<PackageBuffer, Error> Update::download_extended_inner(
     ChunkCallback chunk_callback) const {
   auto client = vanto::http::Client::create();
   if (!client) return vanto::Err(Error(std::move(client).error()));
@@ -66,7 +50,7 @@ vanto::Result<std::string, Error> Update::download_extended_inner(
   auto package = read_body(progress);
   if (!package) return package;
 
-  auto verified = verify_signature(*package, signature, config.pubkey);
+  auto verified = verify_signature(package->view(), signature, config.pubkey);
   if (!verified) return vanto::Err(std::move(verified).error());
   return package;
 }

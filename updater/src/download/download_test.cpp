@@ -76,7 +76,7 @@ class DownloadTest : public ::testing::Test {
   }
 
   // Downloads, collecting every report.
-  vanto::Result<std::string, Error> download(const Update& update) {
+  vanto::Result<PackageBuffer, Error> download(const Update& update) {
     return update.download_extended_inner(
         [this](std::size_t length, std::optional<std::uint64_t> total) {
           reports_.emplace_back(length, total);
@@ -99,7 +99,9 @@ TEST_F(DownloadTest, ReturnsTheVerifiedPackageReportingEveryRead) {
   RecordingServer server(package);
   auto downloaded = download(update(server.url(), package));
   ASSERT_TRUE(downloaded) << vanto::render_chain(downloaded.error());
-  EXPECT_EQ(*downloaded, package);
+  EXPECT_EQ(downloaded->view(), package);
+  // The announced length caps the buffer: room for the read that finds the end, no more.
+  EXPECT_LE(downloaded->capacity(), package.size() + PackageBuffer::MIN_FREE);
   ASSERT_GE(reports_.size(), 3u);
   EXPECT_EQ(reported_bytes(), package.size());
   EXPECT_EQ(reports_.back(), Report(0, package.size()));
@@ -169,7 +171,7 @@ TEST_F(DownloadTest, ReportsTheAnnouncedLengthOnlyWhenItIsANumber) {
     std::string package = c.body.starts_with("4\r\n") ? "abcd" : c.body;
     auto downloaded = download(update(server.url("/p"), package));
     ASSERT_TRUE(downloaded) << c.head << ": " << vanto::render_chain(downloaded.error());
-    EXPECT_EQ(*downloaded, package);
+    EXPECT_EQ(downloaded->view(), package);
     ASSERT_FALSE(reports_.empty());
     EXPECT_EQ(reports_.back(), Report(0, c.total)) << c.head;
     EXPECT_EQ(reported_bytes(), package.size());
@@ -195,7 +197,7 @@ TEST_F(DownloadTest, TheTimeoutLimitsEachReadNotTheWholeBody) {
   slow.timeout = vanto::Duration::from_millis(1000);
   auto downloaded = download(slow);
   ASSERT_TRUE(downloaded) << vanto::render_chain(downloaded.error());
-  EXPECT_EQ(*downloaded, std::string(20, 'x'));
+  EXPECT_EQ(downloaded->view(), std::string(20, 'x'));
 
   reports_.clear();
   const std::string burst = package_bytes(50'000);
