@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "testing/local_http_server.hpp"
 #include "testing/minisign_signer.hpp"
 #include "testing/scoped_env.hpp"
+#include "testing/scratch_dir.hpp"
 #include "testing/scripted_server.hpp"
 
 namespace vanto_updater {
@@ -220,6 +223,24 @@ TEST_F(DownloadTest, APackageThatDoesNotVerifyIsRefusedAfterItsReads) {
   EXPECT_EQ(downloaded.error().kind(), Error::Kind::Minisign);
   EXPECT_EQ(downloaded.error().message(), "The signature verification failed");
   EXPECT_EQ(reports_.back(), Report(0, 8));
+}
+
+TEST_F(DownloadTest, WritesNothingToDisk) {
+  // The places a temporary file would go: the temporary folder, the home folder, the current
+  // folder. Each stays empty through the download and its verification.
+  vanto::testing::ScratchDir temp, home, work;
+  env_.set("TMPDIR", temp.path().string());
+  env_.set("HOME", home.path().string());
+  const std::filesystem::path previous = std::filesystem::current_path();
+  ASSERT_EQ(chdir(work.path().c_str()), 0);
+
+  const std::string package = package_bytes(300'000);
+  RecordingServer server(package);
+  auto downloaded = download(update(server.url(), package));
+  ASSERT_EQ(chdir(previous.c_str()), 0);
+  ASSERT_TRUE(downloaded) << vanto::render_chain(downloaded.error());
+  for (const auto* folder : {&temp, &home, &work})
+    EXPECT_TRUE(std::filesystem::is_empty(folder->path())) << folder->path();
 }
 
 }  // namespace

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "base64/encode.hpp"
 #include "signature/base64_to_string.hpp"
 #include "testing/minisign_signer.hpp"
+#include "testing/process.hpp"
+#include "testing/scratch_dir.hpp"
 
 namespace vanto_updater {
 namespace {
@@ -79,6 +84,93 @@ TEST(VerifySignature, RejectsWithTheFirstFailingStep) {
     auto verified = verify_signature(c.data, c.signature, c.key);
     ASSERT_FALSE(verified) << c.name;
     EXPECT_EQ(verified.error().kind(), c.kind) << c.name;
+    EXPECT_EQ(verified.error().message(), c.message) << c.name;
+  }
+}
+
+// Keys and signatures made by the minisign tool itself, in a scratch folder.
+class MinisignToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    minisign_ = vanto::testing::find_program("minisign");
+    ASSERT_FALSE(minisign_.empty()) << "the minisign tool is missing (scripts/setup installs it)";
+    make_key("key");
+    make_key("other");
+    std::ofstream(scratch_ / "package", std::ios::binary) << package_;
+  }
+
+  void make_key(const std::string& name) {
+    run({"-G", "-W", "-p", name + ".pub", "-s", name + ".sec"});
+  }
+
+  // The base64 text of a signature file of the package, made with `key`.
+  std::string sign(const std::string& key, bool legacy, const std::string& output) {
+    std::vector<std::string> args = {"-S", "-s",   key + ".sec", "-m",          "package",
+                                     "-x", output, "-t",         "quillo 1.4.0"};
+    if (legacy) args.push_back("-l");
+    run(args);
+    return vanto::base64::encode(read(output));
+  }
+
+  void run(const std::vector<std::string>& args) {
+    auto output = vanto::testing::run_program(scratch_.path(), minisign_, args);
+    ASSERT_EQ(output.status, 0) << output.out;
+  }
+
+  std::string read(const std::string& name) const {
+    std::ifstream in(scratch_ / name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  std::string public_key(const std::string& name = "key") const {
+    return vanto::base64::encode(read(name + ".pub"));
+  }
+
+  vanto::testing::ScratchDir scratch_;
+  std::string minisign_;
+  const std::string package_ = std::string(100'000, 'q') + "package";
+};
+
+TEST_F(MinisignToolTest, LegacyAndPrehashedSignaturesVerify) {
+  for (bool legacy : {false, true}) {
+    std::string signature = sign("key", legacy, legacy ? "legacy.minisig" : "hashed.minisig");
+    auto verified = verify_signature(package_, signature, public_key());
+    EXPECT_TRUE(verified) << legacy << ": " << verified.error().message();
+  }
+}
+
+TEST_F(MinisignToolTest, EachFaultFailsWithItsText) {
+  const std::string signature = sign("key", false, "package.minisig");
+  std::string file = read("package.minisig");
+  std::string edited_comment = file;
+  edited_comment.replace(edited_comment.find("quillo 1.4.0"), 12, "quillo 9.9.9");
+  std::string no_comment_prefix = file;
+  no_comment_prefix.replace(no_comment_prefix.find("\ntrusted comment: ") + 1, 17, "trusted: ");
+  std::string bad_symbol = signature;
+  bad_symbol[10] = '*';
+
+  struct Case {
+    const char* name;
+    std::string package, signature, key, message;
+  };
+  const Case cases[] = {
+      {"package changed after signing", package_ + "!", signature, public_key(),
+       "The signature verification failed"},
+      {"trusted comment edited", package_, vanto::base64::encode(edited_comment), public_key(),
+       "The signature verification failed"},
+      {"another key's signature", package_, sign("other", false, "other.minisig"), public_key(),
+       "The signature was created with a different key than the one provided"},
+      {"bad base64", package_, bad_symbol, public_key(), "Invalid symbol 42, offset 10."},
+      {"bad structure", package_, vanto::base64::encode(no_comment_prefix), public_key(),
+       "Invalid encoding in minisign data"},
+      {"key file cut short", package_, signature,
+       vanto::base64::encode(read("key.pub").substr(0, 40)), "Invalid encoding in minisign data"},
+  };
+  for (const Case& c : cases) {
+    auto verified = verify_signature(c.package, c.signature, c.key);
+    ASSERT_FALSE(verified) << c.name;
     EXPECT_EQ(verified.error().message(), c.message) << c.name;
   }
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -43,6 +44,18 @@ ProgramOutput run_program(const std::filesystem::path& cwd, const std::string& p
   close(pipe_fds[0]);
   waitpid(child, &output.status, 0);
   return output;
+}
+
+std::string find_program(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string_view folders = path ? path : "/usr/bin:/bin";
+  while (!folders.empty()) {
+    std::size_t end = folders.find(':');
+    std::filesystem::path candidate = std::filesystem::path(folders.substr(0, end)) / name;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
+    folders.remove_prefix(end == std::string_view::npos ? folders.size() : end + 1);
+  }
+  return {};
 }
 
 }  // namespace vanto::testing

@@ -18,4 +18,7 @@ struct ProgramOutput {
 ProgramOutput run_program(const std::filesystem::path& cwd, const std::string& program,
                           const std::vector<std::string>& args = {}, int program_fd = -1);
 
+// The full path of the program `name` on the executable search path; empty when none.
+std::string find_program(const std::string& name);
+
 }  // namespace vanto::testing
