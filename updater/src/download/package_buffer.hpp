@@ -4,7 +4,8 @@
 // grows in bounded steps, to no more than what it holds plus a margin and no further than the
 // announced length plus room for one read, so a false, huge announcement reserves nothing. It
 // grows through realloc, which keeps a large block in place where the system can: no copy of
-// what it holds and no zero fill.
+// what it holds and no zero fill. On Linux a large block asks for huge pages, so that the body
+// faults its fresh memory in once per 2 MiB instead of once per 4 KiB.
 
 #include <cstddef>
 #include <cstdint>
@@ -30,9 +31,10 @@ class PackageBuffer {
   PackageBuffer(const PackageBuffer&) = delete;
   PackageBuffer& operator=(const PackageBuffer&) = delete;
 
-  // Makes at least MIN_FREE bytes free after the bytes held, growing by as much as it holds
-  // (MIN_STEP to MAX_STEP) but not past `announced` plus MIN_FREE while the body is shorter
-  // than that. False when the memory cannot be had; the buffer is then unchanged.
+  // Makes at least MIN_FREE bytes free after the bytes held, growing to the bytes held plus as
+  // much again (MIN_STEP to MAX_STEP; less a little for a large block, to whole huge pages) but
+  // not past `announced` plus MIN_FREE while the body is shorter than that. False when the
+  // memory cannot be had; the buffer is then unchanged.
   bool make_room(std::optional<std::uint64_t> announced);
   // The free room after the bytes held.
   std::span<char> free_space() { return {data_ + size_, capacity_ - size_}; }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <span>
 #include <string>
 
 namespace vanto_updater {
@@ -20,8 +21,8 @@ PackageBuffer fill_as_download(std::size_t body, std::size_t piece,
     EXPECT_LE(buffer.capacity(), 2 * buffer.size() + PackageBuffer::MIN_STEP);
     if (written == body) return buffer;
     std::size_t n = std::min(piece, body - written);
-    for (std::size_t i = 0; i < n; ++i)
-      buffer.free_space()[i] = static_cast<char>((written + i) * 7 % 251);
+    std::span<char> room = buffer.free_space();
+    for (std::size_t i = 0; i < n; ++i) room[i] = static_cast<char>((written + i) * 7 % 251);
     buffer.commit(n);
     written += n;
   }
@@ -29,6 +30,8 @@ PackageBuffer fill_as_download(std::size_t body, std::size_t piece,
 
 TEST(PackageBuffer, GrowsInBoundedStepsCappedByTheAnnouncedLength) {
   constexpr std::uint64_t FALSE_HUGE = std::numeric_limits<std::uint64_t>::max();
+  // Grown in steps shaped to whole huge pages.
+  constexpr std::size_t LARGE = 17 * 1024 * 1024 + 123;
   struct Case {
     std::size_t body;
     std::optional<std::uint64_t> announced;
@@ -39,6 +42,7 @@ TEST(PackageBuffer, GrowsInBoundedStepsCappedByTheAnnouncedLength) {
       {300'000, 300'000, 300'000 + PackageBuffer::MIN_FREE},
       {100, 100, 100 + PackageBuffer::MIN_FREE},
       {0, 0, PackageBuffer::MIN_FREE},
+      {LARGE, LARGE, LARGE + PackageBuffer::MIN_FREE},
       // Never reserved outright: the buffer grows as for no announcement.
       {1000, FALSE_HUGE, PackageBuffer::MIN_STEP},
       {300'000, FALSE_HUGE, 2 * 300'000 + PackageBuffer::MIN_STEP},
@@ -64,6 +68,13 @@ TEST(PackageBuffer, MovingHandsOverTheBytes) {
   PackageBuffer assigned = fill_as_download(10, 10, 10);
   assigned = std::move(moved);
   EXPECT_EQ(assigned.view(), fill_as_download(50'000, 1000, std::nullopt).view());
+
+  // Also a large block, grown in steps shaped to whole huge pages.
+  constexpr std::size_t LARGE = 8 * 1024 * 1024;
+  PackageBuffer large = fill_as_download(LARGE, PackageBuffer::MIN_FREE, 4 * LARGE);
+  PackageBuffer moved_large = std::move(large);
+  assigned = std::move(moved_large);
+  EXPECT_EQ(assigned.view(), fill_as_download(LARGE, PackageBuffer::MIN_FREE, std::nullopt).view());
 }
 
 }  // namespace

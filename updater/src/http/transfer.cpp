@@ -13,6 +13,40 @@ namespace {
 
 constexpr std::string_view TIMED_OUT = "operation timed out";
 
+// libcurl's receive buffer, the largest that libcurl 7.88 takes: one receive brings up to this
+// much from the socket, which libcurl then hands over in pieces of at most 16 KiB.
+constexpr long RECEIVE_BUFFER = 512 * 1024;
+// The pieces that come after the one a read takes wait in the spill, each as a record: its
+// length, then its bytes. With this much waiting, the transfer pauses until the spill is read.
+constexpr std::size_t SPILL_LIMIT = 4 * 1024 * 1024;
+constexpr std::size_t RECORD_HEAD = sizeof(std::size_t);
+
+// Appends a record of `piece` to `spill`; throws std::bad_alloc.
+void spill_piece(std::vector<char>& spill, std::string_view piece) {
+  std::size_t length = piece.size();
+  const char* head = reinterpret_cast<const char*>(&length);
+  spill.insert(spill.end(), head, head + RECORD_HEAD);
+  spill.insert(spill.end(), piece.begin(), piece.end());
+}
+
+// Copies what fits of the record at `pos` into `buffer` and returns its size, moving `pos`
+// past it. What does not fit stays as a record of its own, its length written just before
+// it, over bytes already taken.
+std::size_t take_spilled(std::vector<char>& spill, std::size_t& pos, std::span<char> buffer) {
+  std::size_t left = 0;
+  std::memcpy(&left, spill.data() + pos, RECORD_HEAD);
+  std::size_t n = std::min(buffer.size(), left);
+  std::memcpy(buffer.data(), spill.data() + pos + RECORD_HEAD, n);
+  pos += n;
+  if (n < left) {
+    left -= n;
+    std::memcpy(spill.data() + pos, &left, RECORD_HEAD);
+  } else {
+    pos += RECORD_HEAD;
+  }
+  return n;
+}
+
 std::string_view trim_blanks(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
@@ -83,6 +117,8 @@ Result<std::unique_ptr<Transfer>, HttpError> Transfer::start(CURL* easy, std::st
   set(CURLOPT_URL, t->url_.c_str());
   set(CURLOPT_HTTPHEADER, t->request_headers_);
   set(CURLOPT_ERRORBUFFER, t->error_);
+  // Fewer, larger receives; the pieces handed over stay at most 16 KiB.
+  set(CURLOPT_BUFFERSIZE, RECEIVE_BUFFER);
   set(CURLOPT_HEADERFUNCTION, &Transfer::on_header);
   set(CURLOPT_HEADERDATA, self);
   set(CURLOPT_WRITEFUNCTION, &Transfer::on_body);
@@ -127,12 +163,9 @@ Result<void, HttpError> Transfer::await_head(Clock::time_point deadline) {
 Result<std::size_t, IoError> Transfer::read(std::span<char> buffer, Clock::time_point deadline) {
   if (buffer.empty()) return std::size_t{0};
   if (failure_) return Err(IoError::copy_of(*failure_));
-  if (spill_pos_ < spill_.size()) {
-    std::size_t n = std::min(buffer.size(), spill_.size() - spill_pos_);
-    std::memcpy(buffer.data(), spill_.data() + spill_pos_, n);
-    spill_pos_ += n;
-    return n;
-  }
+  if (spill_pos_ < spill_.size()) return take_spilled(spill_, spill_pos_, buffer);
+  spill_.clear();
+  spill_pos_ = 0;
   target_ = buffer;
   delivered_ = 0;
   deadline_ = deadline;
@@ -277,22 +310,27 @@ std::size_t Transfer::on_body(char* data, std::size_t size, std::size_t count, v
   if (n == 0) return 0;
   // Bodies of followed redirects never reach here, so this is the final response's.
   self->head_final_ = true;
-  if (self->target_.empty() || self->delivered_ > 0) {
-    // No read is waiting for it: libcurl keeps the piece until the next read resumes it.
+  if (self->target_.empty() || self->spill_.size() - self->spill_pos_ >= SPILL_LIMIT) {
+    // No read is waiting for it, or enough waits already: libcurl keeps the piece until the
+    // next read resumes it.
     self->paused_ = true;
     return CURL_WRITEFUNC_PAUSE;
   }
-  std::size_t now = std::min(n, self->target_.size());
-  std::memcpy(self->target_.data(), data, now);
-  self->delivered_ = now;
-  if (now < n) {
-    try {
-      self->spill_.assign(data + now, data + n);
-      self->spill_pos_ = 0;
-    } catch (const std::bad_alloc&) {
-      self->out_of_memory_ = true;
-      return 0;
-    }
+  std::string_view piece(data, n);
+  if (self->delivered_ == 0) {
+    std::size_t now = std::min(n, self->target_.size());
+    std::memcpy(self->target_.data(), data, now);
+    self->delivered_ = now;
+    piece.remove_prefix(now);
+    if (piece.empty()) return n;
+  }
+  // The read has its piece: this one (or its rest) waits for the next reads, each taking at
+  // most one piece.
+  try {
+    spill_piece(self->spill_, piece);
+  } catch (const std::bad_alloc&) {
+    self->out_of_memory_ = true;
+    return 0;
   }
   return n;
 }

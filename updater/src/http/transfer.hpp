@@ -89,7 +89,8 @@ class Transfer {
   bool at_status_line_ = true;
   bool head_final_ = false;
 
-  // The reader's buffer while a read waits, and what a piece held beyond it.
+  // The reader's buffer while a read waits, and the pieces that came beyond it: records of a
+  // length and its bytes, read from spill_pos_ on.
   std::span<char> target_;
   std::size_t delivered_ = 0;
   std::vector<char> spill_;

@@ -14,8 +14,12 @@ using vanto::json::JsonError;
 // Per platform when "platforms" was given (the top-level package fields, already checked,
 // are then dropped); otherwise the single package, which needs all three.
 ReadResult<RemoteReleaseData> data_of(InnerRemoteRelease& inner) {
-  if (inner.platforms)
-    return RemoteReleaseData{RemoteReleaseData::PerPlatform{std::move(*inner.platforms)}};
+  if (inner.platforms) {
+    // A named value: returning a temporary here, GCC 12 at -O2 warns falsely that the
+    // variant's other alternative may be used uninitialized.
+    RemoteReleaseData data{RemoteReleaseData::PerPlatform{std::move(*inner.platforms)}};
+    return data;
+  }
   if (!inner.url) return Err(JsonError("the `url` field was not set on the updater response"));
   if (!inner.signature) {
     return Err(JsonError("the `signature` field was not set on the updater response"));

@@ -1,0 +1,30 @@
+#pragma once
+
+// A fresh folder under the system's temporary folder, removed with everything in it when the
+// value ends.
+
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+#include "core/message_failure.hpp"
+#include "core/result.hpp"
+
+namespace download_bench {
+
+class ScratchFolder {
+ public:
+  // Makes the folder; fails when it cannot be made.
+  static vanto::Result<std::unique_ptr<ScratchFolder>, vanto::MessageFailure> create();
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+
+ private:
+  explicit ScratchFolder(std::filesystem::path path) : path_(std::move(path)) {}
+  std::filesystem::path path_;
+};
+
+}  // namespace download_bench
