@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "json/parse.hpp"
+#include "manifest/manifest_test_support.hpp"
 #include "manifest/remote_release.hpp"
 #include "manifest/update_format.hpp"
 
@@ -14,19 +15,9 @@ namespace {
 
 using vanto::json::Value;
 
-constexpr std::string_view UNKNOWN_FORMAT =
-    "Unkown updater format, expected one of 'nsis', 'wix', 'app' or 'appimage'";
-
-Value json(std::string_view text) {
-  auto value = vanto::json::parse(text);
-  if (!value) {
-    ADD_FAILURE() << "not JSON: " << text;
-    return nullptr;
-  }
-  return std::move(*value);
-}
-
-vanto::url::Url url(std::string_view text) { return *vanto::url::Url::parse(text); }
+using manifest_testing::json;
+using manifest_testing::UNKNOWN_FORMAT;
+using manifest_testing::url;
 
 // The reader's message, or "<read>" when it succeeds. Reader failures never carry a position.
 template <class Read>

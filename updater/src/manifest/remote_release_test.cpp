@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "json/parse.hpp"
+#include "manifest/manifest_test_support.hpp"
 #include "manifest/parse_version.hpp"
 
 namespace vanto_updater {
@@ -15,19 +16,9 @@ using vanto::json::Value;
 using vanto::rfc3339::DateTime;
 using vanto::semver::Version;
 
-constexpr std::string_view UNKNOWN_FORMAT =
-    "Unkown updater format, expected one of 'nsis', 'wix', 'app' or 'appimage'";
-
-Value json(std::string_view text) {
-  auto value = vanto::json::parse(text);
-  if (!value) {
-    ADD_FAILURE() << "not JSON: " << text;
-    return nullptr;
-  }
-  return std::move(*value);
-}
-
-vanto::url::Url url(std::string_view text) { return *vanto::url::Url::parse(text); }
+using manifest_testing::json;
+using manifest_testing::UNKNOWN_FORMAT;
+using manifest_testing::url;
 
 RemoteRelease read(std::string_view manifest) {
   auto release = RemoteRelease::from_json(json(manifest));

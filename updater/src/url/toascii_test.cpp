@@ -12,6 +12,7 @@
 
 #include "core/escape.hpp"
 #include "testing/scratch_dir.hpp"
+#include "url/conformance_tally.hpp"
 #include "url/host.hpp"
 #include "url/url.hpp"
 
@@ -20,29 +21,18 @@ namespace {
 
 using Json = nlohmann::json;
 
-struct KnownFailure {
-  std::string input;
-  std::string reason;
-};
-
 // ICU 72 carries the UTS #46 tables of Unicode 15.0; the data follows later versions, which
 // changed the status of these code points. Each must keep failing: one that passes is taken
 // off this list.
 const KnownFailure KNOWN_FAILURES[] = {
-    {"\u1E9E.com", "U+1E9E maps to \"ss\" in Unicode 15.0, to U+00DF later"},
-    {"\u1E9E.foo.com", "U+1E9E maps to \"ss\" in Unicode 15.0, to U+00DF later"},
-    {"\u04C0.com", "U+04C0 is disallowed in Unicode 15.0, mapped to U+04CF later"},
-    {"\u2183.com", "U+2183 is disallowed in Unicode 15.0, mapped to U+2184 later"},
-    {"\U0002F868.com", "U+2F868 is disallowed in Unicode 15.0, mapped to U+36FC later"},
-    {"look\u180Eout.net", "U+180E is disallowed in Unicode 15.0, ignored later"},
-    {"look\u206Bout.net", "U+206B is disallowed in Unicode 15.0, ignored later"},
+    {quote("\u1E9E.com"), "U+1E9E maps to \"ss\" in Unicode 15.0, to U+00DF later"},
+    {quote("\u1E9E.foo.com"), "U+1E9E maps to \"ss\" in Unicode 15.0, to U+00DF later"},
+    {quote("\u04C0.com"), "U+04C0 is disallowed in Unicode 15.0, mapped to U+04CF later"},
+    {quote("\u2183.com"), "U+2183 is disallowed in Unicode 15.0, mapped to U+2184 later"},
+    {quote("\U0002F868.com"), "U+2F868 is disallowed in Unicode 15.0, mapped to U+36FC later"},
+    {quote("look\u180Eout.net"), "U+180E is disallowed in Unicode 15.0, ignored later"},
+    {quote("look\u206Bout.net"), "U+206B is disallowed in Unicode 15.0, ignored later"},
 };
-
-const KnownFailure* known_failure(const std::string& input) {
-  for (const KnownFailure& known : KNOWN_FAILURES)
-    if (known.input == input) return &known;
-  return nullptr;
-}
 
 // What is wrong with the conversion of `item`, or empty when it gives what the data expects.
 std::string problem_with(const Json& item) {
@@ -69,33 +59,12 @@ TEST(ToAscii, EveryCaseConvertsAsTheStandardSays) {
   ASSERT_TRUE(file) << "toascii.json not found";
   const Json items = Json::parse(file);
 
-  std::size_t cases = 0, passed = 0, known_seen = 0;
-  std::vector<std::string> failures, known_now_passing;
+  ConformanceTally tally("toascii", KNOWN_FAILURES);
   for (const Json& item : items) {
     if (!item.is_object()) continue;  // a comment
-    ++cases;
-    const std::string input = item["input"].get<std::string>();
-    const std::string problem = problem_with(item);
-    const KnownFailure* known = known_failure(input);
-    known_seen += known != nullptr;
-    if (problem.empty()) {
-      ++passed;
-      if (known) known_now_passing.push_back(quote(input));
-    } else if (known) {
-      std::cout << "  known failure " << quote(input) << " (" << known->reason << "): " << problem
-                << "\n";
-    } else {
-      failures.push_back(quote(input) + ": " + problem);
-    }
+    tally.record(quote(item["input"].get<std::string>()), problem_with(item));
   }
-
-  std::cout << "toascii: " << passed << " of " << cases << " cases passed\n";
-  for (const std::string& failure : failures) std::cout << "  failed " << failure << "\n";
-  for (const std::string& name : known_now_passing)
-    std::cout << "  known failure now passes, take it off the list: " << name << "\n";
-  EXPECT_TRUE(failures.empty()) << failures.size() << " unexpected failures";
-  EXPECT_TRUE(known_now_passing.empty());
-  EXPECT_EQ(known_seen, std::size(KNOWN_FAILURES)) << "a listed failure is not in the data";
+  tally.finish();
 }
 
 }  // namespace

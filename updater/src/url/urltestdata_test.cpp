@@ -13,6 +13,7 @@
 
 #include "core/escape.hpp"
 #include "testing/scratch_dir.hpp"
+#include "url/conformance_tally.hpp"
 #include "url/url.hpp"
 
 namespace vanto::url {
@@ -20,21 +21,10 @@ namespace {
 
 using Json = nlohmann::json;
 
-struct KnownFailure {
-  std::string name;  // as case_name() gives it
-  std::string reason;
-};
-
-// Cases that cannot pass, each with its reason; one that passes is taken off this list. None
-// at present: no case here depends on the UTS #46 mappings that changed after Unicode 15.0
-// (ICU 72's tables), which toascii_test.cpp lists.
+// Cases that cannot pass, named as case_name() gives them, each with its reason; one that passes is
+// taken off this list. None at present: no case here depends on the UTS #46 mappings that changed
+// after Unicode 15.0 (ICU 72's tables), which toascii_test.cpp lists.
 const std::vector<KnownFailure> KNOWN_FAILURES = {};
-
-const KnownFailure* known_failure(const std::string& name) {
-  for (const KnownFailure& known : KNOWN_FAILURES)
-    if (known.name == name) return &known;
-  return nullptr;
-}
 
 std::string case_name(const Json& item) {
   std::string name = quote(item["input"].get<std::string>());
@@ -84,32 +74,12 @@ TEST(UrlTestData, EveryCaseParsesAsTheStandardSays) {
   ASSERT_TRUE(file) << "urltestdata.json not found";
   const Json items = Json::parse(file);
 
-  std::size_t cases = 0, passed = 0, known_seen = 0;
-  std::vector<std::string> failures, known_now_passing;
+  ConformanceTally tally("urltestdata", KNOWN_FAILURES);
   for (const Json& item : items) {
     if (!item.is_object()) continue;  // a comment
-    ++cases;
-    const std::string name = case_name(item);
-    const std::string problem = problem_with(item);
-    const KnownFailure* known = known_failure(name);
-    known_seen += known != nullptr;
-    if (problem.empty()) {
-      ++passed;
-      if (known) known_now_passing.push_back(name);
-    } else if (known) {
-      std::cout << "  known failure " << name << " (" << known->reason << "): " << problem << "\n";
-    } else {
-      failures.push_back(name + ": " + problem);
-    }
+    tally.record(case_name(item), problem_with(item));
   }
-
-  std::cout << "urltestdata: " << passed << " of " << cases << " cases passed\n";
-  for (const std::string& failure : failures) std::cout << "  failed " << failure << "\n";
-  for (const std::string& name : known_now_passing)
-    std::cout << "  known failure now passes, take it off the list: " << name << "\n";
-  EXPECT_TRUE(failures.empty()) << failures.size() << " unexpected failures";
-  EXPECT_TRUE(known_now_passing.empty());
-  EXPECT_EQ(known_seen, KNOWN_FAILURES.size()) << "a listed failure is not in the data";
+  tally.finish();
 }
 
 }  // namespace
