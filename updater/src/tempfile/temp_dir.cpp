@@ -23,24 +23,9 @@ Result<TempDir, IoError> TempDir::create_in(const std::filesystem::path& folder,
   return TempDir(std::move(*path));
 }
 
-TempDir::TempDir(TempDir&& other) noexcept : path_(std::exchange(other.path_, {})) {}
-
-TempDir& TempDir::operator=(TempDir&& other) noexcept {
-  if (this != &other) {
-    remove();
-    path_ = std::exchange(other.path_, {});
-  }
-  return *this;
-}
-
-TempDir::~TempDir() { remove(); }
-
-std::filesystem::path TempDir::keep() && { return std::exchange(path_, {}); }
-
-void TempDir::remove() noexcept {
-  if (path_.empty()) return;
+void TempDir::remove(const std::filesystem::path& path) noexcept {
   std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
+  std::filesystem::remove_all(path, ignored);
 }
 
 }  // namespace vanto

@@ -8,6 +8,7 @@
 
 #include "core/io_error.hpp"
 #include "core/result.hpp"
+#include "tempfile/owned_path.hpp"
 
 namespace vanto {
 
@@ -23,23 +24,19 @@ class TempDir {
   static Result<TempDir, IoError> create_in(const std::filesystem::path& folder,
                                             std::string_view prefix);
 
-  TempDir(TempDir&& other) noexcept;
-  TempDir& operator=(TempDir&& other) noexcept;
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  // Removes the folder with everything in it, errors ignored; a kept folder stays.
-  ~TempDir();
+  // Move-only. When it ends the folder is removed with everything in it, errors ignored,
+  // unless it was kept.
 
   // The absolute path of the folder; empty once moved from or kept.
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& path() const { return path_.get(); }
 
   // Gives up ownership: the folder and what it holds stay where they are. Returns its path.
-  [[nodiscard]] std::filesystem::path keep() &&;
+  [[nodiscard]] std::filesystem::path keep() && { return path_.release(); }
 
  private:
+  static void remove(const std::filesystem::path& path) noexcept;
   explicit TempDir(std::filesystem::path path) : path_(std::move(path)) {}
-  void remove() noexcept;
-  std::filesystem::path path_;  // empty once moved from or kept
+  OwnedPath<remove> path_;
 };
 
 }  // namespace vanto

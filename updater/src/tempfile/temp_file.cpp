@@ -21,20 +21,6 @@ Result<TempFile, IoError> TempFile::create_in(const std::filesystem::path& folde
   return TempFile(std::move(*path));
 }
 
-TempFile::TempFile(TempFile&& other) noexcept : path_(std::exchange(other.path_, {})) {}
-
-TempFile& TempFile::operator=(TempFile&& other) noexcept {
-  if (this != &other) {
-    remove();
-    path_ = std::exchange(other.path_, {});
-  }
-  return *this;
-}
-
-TempFile::~TempFile() { remove(); }
-
-void TempFile::remove() noexcept {
-  if (!path_.empty()) unlink(path_.c_str());
-}
+void TempFile::remove(const std::filesystem::path& path) noexcept { unlink(path.c_str()); }
 
 }  // namespace vanto

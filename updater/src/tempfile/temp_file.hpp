@@ -7,6 +7,7 @@
 
 #include "core/io_error.hpp"
 #include "core/result.hpp"
+#include "tempfile/owned_path.hpp"
 
 namespace vanto {
 
@@ -19,18 +20,15 @@ class TempFile {
   static Result<TempFile, IoError> create_in(const std::filesystem::path& folder,
                                              std::string_view prefix);
 
-  TempFile(TempFile&& other) noexcept;
-  TempFile& operator=(TempFile&& other) noexcept;
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
-  ~TempFile();
+  // Move-only. When it ends the file is removed, errors ignored.
 
-  const std::filesystem::path& path() const { return path_; }
+  // The absolute path of the file; empty once moved from.
+  const std::filesystem::path& path() const { return path_.get(); }
 
  private:
+  static void remove(const std::filesystem::path& path) noexcept;
   explicit TempFile(std::filesystem::path path) : path_(std::move(path)) {}
-  void remove() noexcept;
-  std::filesystem::path path_;  // empty once moved from
+  OwnedPath<remove> path_;
 };
 
 }  // namespace vanto
