@@ -179,9 +179,8 @@ TEST(UnpackPackage, UnpacksWhatGnuTarWritesInEachFormat) {
     EXPECT_EQ(link_status(sandbox.extract / "Contents/hard").st_ino,
               link_status(sandbox.extract / "Contents/MacOS/quillo").st_ino)
         << format;
-    if (std::string_view(format) != "pax") {
-      EXPECT_EQ(contents(sandbox.extract / "sparse"), expected_sparse) << format;
-    }
+    EXPECT_EQ(contents(sandbox.extract / "sparse"), expected_sparse) << format;
+    EXPECT_EQ(fs::file_size(sandbox.extract / "sparse"), 3u << 20) << format;
   }
 }
 

@@ -1,19 +1,16 @@
 #include "tar/pax_records.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "tar/numbers.hpp"
 
 namespace vanto::tar {
 namespace {
 
-// The keys kept; longer ones are none of them and are not stored.
-constexpr std::size_t MAX_KEY = 16;
+// Longer keys are none of those read, and are not stored whole.
+constexpr std::size_t MAX_KEY = 32;
 constexpr std::size_t MAX_DIGITS = 19;  // a length beyond that could not be in any archive
-constexpr std::string_view PATH = "path";
-constexpr std::string_view LINK_PATH = "linkpath";
-constexpr std::string_view SIZE = "size";
-constexpr std::string_view MTIME = "mtime";
 
 IoError malformed() { return {IoErrorKind::InvalidData, "malformed pax extension"}; }
 
@@ -32,13 +29,30 @@ std::optional<std::uint64_t> parse_seconds(std::string_view text) {
 }  // namespace
 
 Result<void, IoError> PaxParser::end_key() {
-  bool known = key_ == PATH || key_ == LINK_PATH || key_ == SIZE || key_ == MTIME;
+  static constexpr std::pair<std::string_view, Key> KEYS[] = {
+      {"path", Key::Path},
+      {"linkpath", Key::LinkPath},
+      {"size", Key::Size},
+      {"mtime", Key::Mtime},
+      {"GNU.sparse.major", Key::SparseMajor},
+      {"GNU.sparse.minor", Key::SparseMinor},
+      {"GNU.sparse.name", Key::SparseName},
+      {"GNU.sparse.realsize", Key::SparseRealSize},
+      {"GNU.sparse.size", Key::OldSparse},
+      {"GNU.sparse.numblocks", Key::OldSparse},
+      {"GNU.sparse.offset", Key::OldSparse},
+      {"GNU.sparse.numbytes", Key::OldSparse},
+      {"GNU.sparse.map", Key::OldSparse},
+  };
+  kind_ = Key::Other;
+  for (const auto& [text, kind] : KEYS) {
+    if (key_ == text) kind_ = kind;
+  }
+  if (kind_ == Key::OldSparse) records_.old_sparse = true;
   // What is left of the record: the value and its newline.
-  if (consumed_ >= length_) return Err(malformed());
   value_left_ = length_ - consumed_ - 1;
-  keep_value_ = known;
   value_.clear();
-  if (keep_value_ && value_left_ > MAX_NAME) {
+  if (keeps_value() && value_left_ > MAX_NAME) {
     return Err(IoError(IoErrorKind::InvalidData, "pax record `" + key_ + "` of " +
                                                      std::to_string(value_left_) +
                                                      " bytes is longer than the limit of " +
@@ -49,21 +63,38 @@ Result<void, IoError> PaxParser::end_key() {
 }
 
 Result<void, IoError> PaxParser::end_value() {
-  if (!keep_value_) return {};
-  bool erase = value_.empty();
-  if (key_ == PATH) {
-    records_.path = erase ? std::nullopt : std::optional(std::move(value_));
-  } else if (key_ == LINK_PATH) {
-    records_.link_path = erase ? std::nullopt : std::optional(std::move(value_));
-  } else if (key_ == SIZE) {
-    records_.size = std::nullopt;
-    if (!erase) {
-      records_.size = parse_decimal(value_);
-      if (!records_.size) return Err(malformed());
-    }
-  } else if (key_ == MTIME) {
-    records_.has_mtime = !erase;
-    records_.mtime = erase ? std::nullopt : parse_seconds(value_);
+  // An empty value removes the value that an earlier record gave.
+  auto text = [&](std::optional<std::string>& field) -> Result<void, IoError> {
+    field = value_.empty() ? std::nullopt : std::optional(std::move(value_));
+    return {};
+  };
+  auto number = [&](std::optional<std::uint64_t>& field) -> Result<void, IoError> {
+    field = value_.empty() ? std::nullopt : parse_decimal(value_);
+    if (!value_.empty() && !field) return Err(malformed());
+    return {};
+  };
+  switch (kind_) {
+    case Key::Path:
+      return text(records_.path);
+    case Key::LinkPath:
+      return text(records_.link_path);
+    case Key::SparseName:
+      return text(records_.sparse_name);
+    case Key::Size:
+      return number(records_.size);
+    case Key::SparseMajor:
+      return number(records_.sparse_major);
+    case Key::SparseMinor:
+      return number(records_.sparse_minor);
+    case Key::SparseRealSize:
+      return number(records_.sparse_real_size);
+    case Key::Mtime:
+      records_.has_mtime = !value_.empty();
+      records_.mtime = value_.empty() ? std::nullopt : parse_seconds(value_);
+      return {};
+    case Key::Other:
+    case Key::OldSparse:
+      return {};
   }
   return {};
 }
@@ -87,6 +118,7 @@ Result<void, IoError> PaxParser::feed(std::string_view piece) {
       case State::Key: {
         char c = piece.front();
         piece.remove_prefix(1);
+        // The record must keep room for its newline.
         if (++consumed_ >= length_) return Err(malformed());
         if (c == '=') {
           if (key_.empty()) return Err(malformed());
@@ -98,7 +130,7 @@ Result<void, IoError> PaxParser::feed(std::string_view piece) {
       }
       case State::Value: {
         auto n = static_cast<std::size_t>(std::min<std::uint64_t>(value_left_, piece.size()));
-        if (keep_value_) value_.append(piece.substr(0, n));
+        if (keeps_value()) value_.append(piece.substr(0, n));
         piece.remove_prefix(n);
         value_left_ -= n;
         consumed_ += n;

@@ -28,6 +28,12 @@ struct PaxRecords {
   // Set when an "mtime" record is present; `mtime` empty then means it cannot be read.
   bool has_mtime = false;
   std::optional<std::uint64_t> mtime;
+  // A sparse file in GNU's pax form: the format's version, the file's own name and length.
+  std::optional<std::uint64_t> sparse_major, sparse_minor;
+  std::optional<std::string> sparse_name;
+  std::optional<std::uint64_t> sparse_real_size;
+  // A record that only GNU's old sparse formats 0.0 and 0.1 write.
+  bool old_sparse = false;
 };
 
 class PaxParser {
@@ -36,7 +42,7 @@ class PaxParser {
   explicit PaxParser(PaxRecords earlier = {}) : records_(std::move(earlier)) {}
 
   // Takes the next piece of the header's data. Fails with "malformed pax extension"
-  // (InvalidData) for a record that does not follow the form or a size that is not a number,
+  // (InvalidData) for a record that does not follow the form or a number that is not one,
   // and with a message naming the limit for a path longer than MAX_NAME.
   Result<void, IoError> feed(std::string_view piece);
   // The records, once all the data has been fed; fails as feed() does when the data ends
@@ -45,7 +51,21 @@ class PaxParser {
 
  private:
   enum class State { Length, Key, Value, Newline };
+  // The keys read; every other record is counted past.
+  enum class Key {
+    Other,
+    Path,
+    LinkPath,
+    Size,
+    Mtime,
+    SparseMajor,
+    SparseMinor,
+    SparseName,
+    SparseRealSize,
+    OldSparse,  // only noted
+  };
   Result<void, IoError> end_key();
+  bool keeps_value() const { return kind_ != Key::Other && kind_ != Key::OldSparse; }
   Result<void, IoError> end_value();
 
   State state_ = State::Length;
@@ -53,7 +73,7 @@ class PaxParser {
   std::uint64_t consumed_ = 0;  // bytes of it read so far
   std::size_t digits_ = 0;
   std::string key_;
-  bool keep_value_ = false;  // a key that applies to the entry
+  Key kind_ = Key::Other;
   std::uint64_t value_left_ = 0;
   std::string value_;
   PaxRecords records_;

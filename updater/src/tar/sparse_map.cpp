@@ -4,11 +4,7 @@
 #include "tar/numbers.hpp"
 
 namespace vanto::tar {
-namespace {
-
-IoError invalid_map() { return {IoErrorKind::InvalidData, "invalid sparse map"}; }
-
-}  // namespace
+IoError invalid_sparse_map() { return {IoErrorKind::InvalidData, "invalid sparse map"}; }
 
 Result<void, IoError> add_sparse_entries(std::string_view area,
                                          std::vector<SparseSegment>& segments) {
@@ -18,7 +14,7 @@ Result<void, IoError> add_sparse_entries(std::string_view area,
     if (length.front() == '\0') break;  // GNU tar's end of the list
     auto at = parse_number(offset);
     auto n = parse_number(length);
-    if (!at || !n) return Err(invalid_map());
+    if (!at || !n) return Err(invalid_sparse_map());
     if (*n != 0) segments.push_back({*at, *n});
   }
   return {};
@@ -28,11 +24,11 @@ Result<void, IoError> check_sparse_map(const std::vector<SparseSegment>& segment
                                        std::uint64_t stored, std::uint64_t real_size) {
   std::uint64_t total = 0;
   for (const SparseSegment& s : segments) {
-    if (s.offset > real_size || s.length > real_size - s.offset) return Err(invalid_map());
-    if (s.length > stored - total) return Err(invalid_map());
+    if (s.offset > real_size || s.length > real_size - s.offset) return Err(invalid_sparse_map());
+    if (s.length > stored - total) return Err(invalid_sparse_map());
     total += s.length;
   }
-  if (total != stored) return Err(invalid_map());
+  if (total != stored) return Err(invalid_sparse_map());
   return {};
 }
 

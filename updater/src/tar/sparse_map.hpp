@@ -18,6 +18,9 @@ struct SparseSegment {
   std::uint64_t length;
 };
 
+// "invalid sparse map" (InvalidData).
+IoError invalid_sparse_map();
+
 // Adds the map entries held in `area` (a whole number of 24-byte entries) to `segments`, up to
 // the first unused one; empty runs are left out. Fails with "invalid sparse map" (InvalidData)
 // for a number that cannot be read.

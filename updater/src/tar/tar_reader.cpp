@@ -136,6 +136,42 @@ Result<void, IoError> Reader::read_sparse_map(const Block& header) {
   return {};
 }
 
+Result<std::uint64_t, IoError> Reader::read_map_number() {
+  std::uint64_t value = 0;
+  for (std::size_t digits = 0;; ++digits) {
+    if (data_left_ == 0) return Err(invalid_sparse_map());
+    auto piece = take(1);
+    if (!piece) return Err(std::move(piece).error());
+    if (piece->empty()) return Err(short_block());
+    --data_left_;
+    char c = piece->front();
+    if (c == '\n' && digits > 0) return value;
+    auto digit = static_cast<std::uint64_t>(c - '0');
+    if (c < '0' || c > '9' || value > (std::numeric_limits<std::uint64_t>::max() - digit) / 10)
+      return Err(invalid_sparse_map());
+    value = value * 10 + digit;
+  }
+}
+
+Result<void, IoError> Reader::read_sparse_map_text() {
+  const std::uint64_t start = data_left_;
+  auto count = read_map_number();
+  if (!count) return Err(std::move(count).error());
+  for (std::uint64_t i = 0; i < *count; ++i) {
+    auto offset = read_map_number();
+    if (!offset) return Err(std::move(offset).error());
+    auto length = read_map_number();
+    if (!length) return Err(std::move(length).error());
+    if (*length != 0) segments_.push_back({*offset, *length});
+  }
+  // The map fills whole blocks; the file's data starts at the next one.
+  std::uint64_t rest = padding_of(start - data_left_);
+  if (rest > data_left_) return Err(invalid_sparse_map());
+  if (auto skipped = skip(rest); !skipped) return skipped;
+  data_left_ -= rest;
+  return {};
+}
+
 Result<std::optional<Entry>, IoError> Reader::next_entry() {
   if (archive_ended_) return std::optional<Entry>();
   if (auto skipped = skip_rest_of_entry(); !skipped) return Err(std::move(skipped).error());
@@ -154,7 +190,10 @@ Result<std::optional<Entry>, IoError> Reader::next_entry() {
       return Err(IoError(IoErrorKind::InvalidData, "archive header checksum mismatch"));
 
     const char type = header[field::TYPE_FLAG.offset];
-    std::string path = pax.path ? *pax.path : long_name ? *long_name : header_path(header);
+    std::string path = pax.sparse_name ? *pax.sparse_name
+                       : pax.path      ? *pax.path
+                       : long_name     ? *long_name
+                                       : header_path(header);
     auto size = parse_number(bytes(header, field::SIZE));
     if (!size) return Err(invalid_field("size", path));
 
@@ -199,22 +238,33 @@ Result<std::optional<Entry>, IoError> Reader::next_entry() {
     entry.mtime = pax.has_mtime ? pax.mtime : parse_number(bytes(header, field::MTIME));
 
     const std::uint64_t stored = pax.size.value_or(*size);
+    data_left_ = stored;
+    padding_ = padding_of(stored);
     segments_.clear();
     next_segment_ = 0;
     segment_left_ = 0;
+    entry.size = stored;
+    std::optional<std::uint64_t> real_size;
     if (type == GNU_SPARSE) {
-      auto real_size = parse_number(bytes(header, field::GNU_REAL_SIZE));
+      real_size = parse_number(bytes(header, field::GNU_REAL_SIZE));
       if (!real_size) return Err(invalid_field("sparse file size", entry.path));
       if (auto read = read_sparse_map(header); !read) return Err(std::move(read).error());
-      if (auto checked = check_sparse_map(segments_, stored, *real_size); !checked)
-        return Err(std::move(checked).error());
-      entry.size = *real_size;
+    } else if (pax.sparse_major || pax.old_sparse) {
+      // GNU's pax form; only its format 1.0 keeps the map where a reader of one pass finds it.
+      if (pax.sparse_major != 1u || pax.sparse_minor != 0u || !pax.sparse_real_size) {
+        return Err(IoError(IoErrorKind::Unsupported,
+                           "unsupported sparse format of `" + lossy_utf8(entry.path) + "`"));
+      }
+      real_size = pax.sparse_real_size;
+      if (auto read = read_sparse_map_text(); !read) return Err(std::move(read).error());
     } else {
       segments_.push_back({0, stored});
-      entry.size = stored;
     }
-    data_left_ = stored;
-    padding_ = padding_of(stored);
+    if (real_size) {
+      if (auto checked = check_sparse_map(segments_, data_left_, *real_size); !checked)
+        return Err(std::move(checked).error());
+      entry.size = *real_size;
+    }
     return std::optional(std::move(entry));
   }
 }

@@ -2,7 +2,8 @@
 
 // The tar reader: walks the members of an archive read from a byte stream in one pass. It
 // applies pax extended records (path, linkpath, size, mtime), GNU long names and long link
-// names to the member that follows them, skips pax global headers, reads GNU sparse maps, and
+// names to the member that follows them, skips pax global headers, reads GNU sparse maps (of
+// old GNU headers and of GNU's pax format 1.0), and
 // hands each member's data out in pieces straight from its own buffer. It holds no more than
 // its buffer and the names of one member, whatever sizes the archive claims.
 
@@ -40,9 +41,10 @@ class Reader {
   // The next member, after what is left of the current one's data; nullopt at an all-zero
   // block or where the stream ends on a block boundary. Fails with the source's failure,
   // "failed to read entire block" (UnexpectedEof) when the stream ends inside a block,
-  // "archive header checksum mismatch" (InvalidData), or a message (InvalidData) naming a
+  // "archive header checksum mismatch" (InvalidData), a message (InvalidData) naming a
   // numeric field that cannot be read, a malformed pax record, an overlong name or a sparse
-  // map that does not fit the data.
+  // map that does not fit the data, or "unsupported sparse format of `{}`" (Unsupported) for
+  // GNU's old pax sparse formats 0.0 and 0.1.
   Result<std::optional<Entry>, IoError> next_entry();
 
   // The next piece of the current member's data. An empty piece while data_left() is not 0
@@ -65,6 +67,10 @@ class Reader {
   Result<std::string, IoError> read_long_name(std::uint64_t size);
   // The map of a GNU sparse entry, from its header and the extension blocks after it.
   Result<void, IoError> read_sparse_map(const Block& header);
+  // The map that GNU's pax sparse format 1.0 puts before the data: decimal lines (the number
+  // of runs, then each run's offset and length) filling whole blocks.
+  Result<void, IoError> read_sparse_map_text();
+  Result<std::uint64_t, IoError> read_map_number();
   // Reads `size` bytes of record data and its padding, handing each piece to `consume`.
   template <class Consume>
   Result<void, IoError> read_record(std::uint64_t size, Consume&& consume);

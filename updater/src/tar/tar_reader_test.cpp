@@ -271,5 +271,45 @@ TEST(TarReader, PlacesTheRunsOfASparseMember) {
   EXPECT_EQ(mismatch.failure->message(), "invalid sparse map");
 }
 
+TEST(TarReader, ReadsTheSparseMapOfGnusPaxFormat) {
+  // Format 1.0: the map leads the data, padded to a block; the real name is a record of its own.
+  std::string map = "3\n0\n5\n70000\n2\n90000\n0\n";
+  map.resize(512, '\0');
+  const std::string pax_1_0 = TarWriter()
+                                  .pax({{"GNU.sparse.major", "1"},
+                                        {"GNU.sparse.minor", "0"},
+                                        {"GNU.sparse.name", "app/sparse"},
+                                        {"GNU.sparse.realsize", "90000"}})
+                                  .file("app/GNUSparseFile.1/sparse", map + "startxy")
+                                  .finish();
+  for (std::size_t piece : {std::size_t{1}, SIZE_MAX}) {
+    Walk w = walk(pax_1_0, piece);
+    ASSERT_FALSE(w.failure) << message_of(w);
+    ASSERT_EQ(w.members.size(), 1u);
+    EXPECT_EQ(w.members[0].entry.path, "app/sparse");
+    EXPECT_EQ(w.members[0].entry.size, 90000u);
+    std::string expected(70002, '\0');
+    expected.replace(0, 5, "start").replace(70000, 2, "xy");
+    EXPECT_EQ(w.members[0].data, expected);
+  }
+
+  const std::string pax_0_1 =
+      TarWriter()
+          .pax({{"GNU.sparse.size", "90000"}, {"GNU.sparse.map", "0,5,70000,2"}})
+          .file("app/sparse", "startxy")
+          .finish();
+  Walk old = walk(pax_0_1);
+  ASSERT_TRUE(old.failure);
+  EXPECT_EQ(old.failure->message(), "unsupported sparse format of `app/sparse`");
+  // A map that claims more runs than its data holds.
+  Walk claims = walk(
+      TarWriter()
+          .pax({{"GNU.sparse.major", "1"}, {"GNU.sparse.minor", "0"}, {"GNU.sparse.realsize", "9"}})
+          .file("app/s", "99999999\n1\n")
+          .finish());
+  ASSERT_TRUE(claims.failure);
+  EXPECT_EQ(claims.failure->message(), "invalid sparse map");
+}
+
 }  // namespace
 }  // namespace vanto::tar
