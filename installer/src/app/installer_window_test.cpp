@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -160,8 +161,10 @@ TEST_F(InstallerWindow, DownloadingScreensFillTheBarByTheDownloadRule) {
     publish(c.line);
     const Screen screen = shot_when(c.name, [&](const Screen& s) {
       const std::optional<Box> bar = s.bar();
-      return bar && s.bounds(Paint::Text, *bar) &&
-             (c.fraction == 0.0 || s.filled_fraction(*bar) > 0.0);
+      // The previous case's screen may still be up for a moment.
+      if (!bar || !s.bounds(Paint::Text, *bar)) return false;
+      return c.fraction < 1.0 ? std::abs(s.filled_fraction(*bar) - c.fraction) < 0.02
+                              : !s.bounds(Paint::BarFrame, *bar);
     });
     const std::optional<Box> bar = screen.bar();
     ASSERT_TRUE(bar);
