@@ -27,7 +27,8 @@ bool split_authority(std::string_view authority, std::string& host, std::uint16_
 
 }  // namespace
 
-ForwardProxy::ForwardProxy() : server_([this](Connection& c) { carry(c); }) {}
+ForwardProxy::ForwardProxy(std::map<std::string, std::uint16_t> routes)
+    : routes_(std::move(routes)), server_([this](Connection& c) { carry(c); }) {}
 
 std::vector<std::string> ForwardProxy::request_lines() const {
   std::lock_guard lock(mutex_);
@@ -52,16 +53,21 @@ void ForwardProxy::carry(Connection& client) {
   std::string host;
   std::uint16_t port = 0;
   std::string forwarded;
-  if (method == "CONNECT") {
-    if (!split_authority(target, host, port)) return;
-  } else {
+  std::string_view authority = target;
+  if (method != "CONNECT") {
     constexpr std::string_view HTTP = "http://";
     if (!target.starts_with(HTTP)) return;
     target.remove_prefix(HTTP.size());
     std::size_t slash = target.find('/');
-    if (!split_authority(target.substr(0, slash), host, port)) return;
+    authority = target.substr(0, slash);
     std::string path = slash == std::string_view::npos ? "/" : std::string(target.substr(slash));
     forwarded = method + " " + path + version + head.substr(line.size());
+  }
+  if (auto route = routes_.find(std::string(authority)); route != routes_.end()) {
+    host = "127.0.0.1";
+    port = route->second;
+  } else if (!split_authority(authority, host, port)) {
+    return;
   }
   int upstream = connect_ipv4(host, port);
   if (upstream < 0) {

@@ -1,9 +1,12 @@
 #pragma once
 
-// A certificate authority made for one test run and a server certificate for 127.0.0.1 and
-// localhost signed by it, written by the openssl tool into a scratch folder.
+// A certificate authority made for one test run and a server certificate signed by it, for
+// 127.0.0.1, localhost and any further host names, written into a scratch folder by the script
+// make-test-certificates beside this file (which the demo and the benchmarks run too).
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "testing/scratch_dir.hpp"
 
@@ -11,9 +14,9 @@ namespace vanto::testing {
 
 class TestCertificates {
  public:
-  // Makes the keys and certificates; throws std::runtime_error with openssl's output when the
-  // tool fails.
-  TestCertificates();
+  // Makes the keys and certificates, the server's valid for `host_names` as well; throws
+  // std::runtime_error when the script fails (it prints openssl's output on standard error).
+  explicit TestCertificates(const std::vector<std::string>& host_names = {});
 
   // The CA certificate (PEM), fit for SSL_CERT_FILE.
   const std::filesystem::path& ca_file() const { return ca_file_; }
