@@ -17,6 +17,7 @@
 #include "testing/scratch_dir.hpp"
 #include "window_testing/child_process.hpp"
 #include "window_testing/screen_analysis.hpp"
+#include "window_testing/screen_kind.hpp"
 #include "window_testing/x_window.hpp"
 #include "window_testing/xvfb_display.hpp"
 
@@ -28,6 +29,8 @@ using vanto::window_testing::Box;
 using vanto::window_testing::ChildProcess;
 using vanto::window_testing::Paint;
 using vanto::window_testing::Screen;
+using vanto::window_testing::screen_kind;
+using vanto::window_testing::ScreenKind;
 using vanto::window_testing::XvfbDisplay;
 using vanto::window_testing::XWindow;
 
@@ -123,6 +126,7 @@ TEST_F(InstallerWindow, FindingScreenShowsItsLabelAndAnEmptyAnimatedBarWithoutTe
   start();
   const auto ready = [](const Screen& s) { return s.bar() && s.bounds(Paint::Text); };
   const Screen first = shot_when("finding", ready);
+  EXPECT_EQ(screen_kind(first), ScreenKind::Finding);
   const std::optional<Box> bar = first.bar();
   ASSERT_TRUE(bar);
   EXPECT_EQ(*bar, (Box{8, bar->top, 352, bar->bottom}));  // the column's width, inside the margin
@@ -166,6 +170,7 @@ TEST_F(InstallerWindow, DownloadingScreensFillTheBarByTheDownloadRule) {
       return c.fraction < 1.0 ? std::abs(s.filled_fraction(*bar) - c.fraction) < 0.02
                               : !s.bounds(Paint::BarFrame, *bar);
     });
+    EXPECT_EQ(screen_kind(screen), ScreenKind::Downloading);
     const std::optional<Box> bar = screen.bar();
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->width(), 344);
@@ -194,6 +199,7 @@ TEST_F(InstallerWindow, InstallingScreenShowsAFullStillBarWithoutText) {
     const std::optional<Box> bar = s.bar();
     return bar && s.filled_fraction(*bar) == 1.0;
   });
+  EXPECT_EQ(screen_kind(screen), ScreenKind::Installing);
   const std::optional<Box> bar = screen.bar();
   ASSERT_TRUE(bar);
   EXPECT_EQ(bar->width(), 344);
@@ -212,6 +218,7 @@ TEST_F(InstallerWindow, RetryOnTheFailureScreenStartsExactlyOneNewWorker) {
   publish("fail Connection refused (os error 111)");
   const Screen failed =
       shot_when("failed", [](const Screen& s) { return s.bounds(Paint::Button).has_value(); });
+  EXPECT_EQ(screen_kind(failed), ScreenKind::Failed);
   EXPECT_EQ(failed.bar(), std::nullopt);
   const std::optional<Box> button = failed.bounds(Paint::Button);
   ASSERT_TRUE(button);
