@@ -1,8 +1,6 @@
 #include "program_run.hpp"
 
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,32 +8,29 @@
 #include <chrono>
 #include <cstring>
 
-extern "C" char** environ;
-
 namespace download_bench {
 
 vanto::Result<ProgramRun, vanto::MessageFailure> run_program(const std::vector<std::string>& argv) {
-  int out_pipe[2];
-  if (pipe(out_pipe) != 0) return vanto::Err(vanto::MessageFailure("pipe failed"));
-  fcntl(out_pipe[0], F_SETFD, FD_CLOEXEC);
+  // Everything the child needs is made before the fork, which it follows with exec alone
+  // (execvp looks the program up without allocating).
   std::vector<char*> words;
   for (const std::string& word : argv) words.push_back(const_cast<char*>(word.c_str()));
   words.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out_pipe[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, out_pipe[1]);
+  int out_pipe[2];
+  if (pipe2(out_pipe, O_CLOEXEC) != 0) return vanto::Err(vanto::MessageFailure("pipe failed"));
 
   ProgramRun run;
-  auto started = std::chrono::steady_clock::now();
-  pid_t child = -1;
-  int spawned = posix_spawnp(&child, words[0], &actions, nullptr, words.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  const auto started = std::chrono::steady_clock::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    if (dup2(out_pipe[1], STDOUT_FILENO) >= 0) execvp(words[0], words.data());
+    _exit(127);
+  }
   close(out_pipe[1]);
-  if (spawned != 0) {
+  if (child < 0) {
     close(out_pipe[0]);
     return vanto::Err(
-        vanto::MessageFailure("cannot start " + argv[0] + ": " + std::strerror(spawned)));
+        vanto::MessageFailure("cannot start " + argv[0] + ": " + std::strerror(errno)));
   }
   char chunk[4096];
   for (ssize_t n; (n = read(out_pipe[0], chunk, sizeof chunk)) != 0;) {
@@ -44,15 +39,9 @@ vanto::Result<ProgramRun, vanto::MessageFailure> run_program(const std::vector<s
     run.out.append(chunk, static_cast<std::size_t>(n));
   }
   close(out_pipe[0]);
-  rusage usage{};
-  while (wait4(child, &run.status, 0, &usage) < 0 && errno == EINTR) {
+  while (waitpid(child, &run.status, 0) < 0 && errno == EINTR) {
   }
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-#if defined(__APPLE__)
-  run.peak_rss_bytes = static_cast<std::uint64_t>(usage.ru_maxrss);
-#else
-  run.peak_rss_bytes = static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;  // in KiB here
-#endif
   return run;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
-// A fresh folder under the system's temporary folder, removed with everything in it when the
-// value ends.
+// A fresh folder, removed with everything in it when the value ends.
 
 #include <filesystem>
 #include <memory>
@@ -14,8 +13,11 @@ namespace download_bench {
 
 class ScratchFolder {
  public:
-  // Makes the folder; fails when it cannot be made.
+  // Makes the folder under the system's temporary folder; fails when it cannot be made.
   static vanto::Result<std::unique_ptr<ScratchFolder>, vanto::MessageFailure> create();
+  // Makes the folder on a file system in memory (the tmpfs at /dev/shm), where a written file
+  // lands in fresh memory; fails where there is none.
+  static vanto::Result<std::unique_ptr<ScratchFolder>, vanto::MessageFailure> create_in_memory();
   ~ScratchFolder();
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;
@@ -24,6 +26,8 @@ class ScratchFolder {
 
  private:
   explicit ScratchFolder(std::filesystem::path path) : path_(std::move(path)) {}
+  static vanto::Result<std::unique_ptr<ScratchFolder>, vanto::MessageFailure> create_under(
+      const std::filesystem::path& base);
   std::filesystem::path path_;
 };
 
