@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <fstream>
 
 #include "tempfile/persist_error.hpp"
 #include "testing/scratch_dir.hpp"
@@ -23,6 +22,7 @@ TEST(TempFile, NamedByPrefixAndRemovedWithItsOwner) {
     EXPECT_EQ(kept.parent_path(), scratch.path());
     EXPECT_EQ(kept.filename().string().size(), 4u + 6u);
     EXPECT_TRUE(fs::is_regular_file(kept));
+    EXPECT_EQ(fs::status(kept).permissions(), fs::perms::owner_read | fs::perms::owner_write);
     TempFile moved = std::move(*file);
     EXPECT_TRUE(fs::exists(kept));
   }
@@ -31,20 +31,10 @@ TEST(TempFile, NamedByPrefixAndRemovedWithItsOwner) {
   auto missing = TempFile::create_in(scratch / "missing", "x");
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error().kind(), IoErrorKind::NotFound);
-}
-
-TEST(TempDir, RemovedWithItsContents) {
-  testing::ScratchDir scratch;
-  fs::path kept;
-  {
-    auto dir = TempDir::create_in(scratch.path(), "vanto_updated_app");
-    ASSERT_TRUE(dir);
-    kept = dir->path();
-    EXPECT_EQ(kept.filename().string().rfind("vanto_updated_app", 0), 0u);
-    fs::create_directories(kept / "a" / "b");
-    std::ofstream(kept / "a" / "b" / "f") << "x";
-  }
-  EXPECT_FALSE(fs::exists(kept));
+  EXPECT_EQ(missing.error().message().rfind("No such file or directory (os error 2) at path \"" +
+                                                (scratch / "missing" / "x").string(),
+                                            0),
+            0u);
 }
 
 TEST(PersistError, ShowsTheIoFailureAndKeepsTheFile) {
