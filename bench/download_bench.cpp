@@ -262,7 +262,7 @@ struct Bench {
   int pairs = 0;
   std::string self;  // this program, for its child modes
   std::string url;
-  std::vector<double> peaks;  // of every download child
+  std::vector<double> peaks;  // of every download child but the warm-ups
 
   double mib() const { return static_cast<double>(size) / MIB; }
 
@@ -276,6 +276,7 @@ struct Bench {
       if (output != "/dev/null") std::filesystem::remove(output);
       return std::strtod(run->out.c_str(), nullptr);
     };
+    std::vector<double> series_peaks;
     const Step ours = [&]() -> Result<double> {
       auto run = run_checked({self, DOWNLOAD_ONCE, url, made.prehashed, made.public_key});
       if (!run) return Err(std::move(run).error());
@@ -284,11 +285,13 @@ struct Bench {
       const double peak = std::strtod(end, nullptr);
       if (seconds <= 0 || peak <= 0)
         return Err(MessageFailure("the download child printed no figures"));
-      peaks.push_back(peak);
+      series_peaks.push_back(peak);
       return seconds;
     };
     auto runs = run_pairs(pairs, curl, ours);
     if (!runs) return Err(std::move(runs).error());
+    // The first of ours was the warm-up.
+    peaks.insert(peaks.end(), series_peaks.begin() + 1, series_peaks.end());
     return Row{figure,
                rate_text(mib(), spread_of(runs->ours).median),
                rate_text(mib(), spread_of(runs->reference).median),

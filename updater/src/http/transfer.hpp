@@ -61,9 +61,9 @@ class Transfer {
 
   // Fills `buffer` with what has come of the body, waiting only for its first byte, and
   // returns the bytes filled; what comes beyond the buffer stays for the next reads. 0 at the
-  // end of the body or for an empty buffer. Fails with
-  // TimedOut "operation timed out" when no data came by `deadline`, with OutOfMemory when a
-  // buffer cannot grow, or with libcurl's failure; after a failure every read fails alike.
+  // end of the body or for an empty buffer. Fails with TimedOut "operation timed out" when no
+  // data came by `deadline`, with OutOfMemory when a buffer cannot grow, or with libcurl's
+  // failure; after a failure every read fails alike.
   Result<std::size_t, IoError> read(std::span<char> buffer, Clock::time_point deadline);
 
  private:
