@@ -89,10 +89,14 @@ TEST(UnpackPackage, AppliesModesAndTimesAsTheEntriesGiveThem) {
       .add({.name = "app/private", .mode = 0600, .mtime = 1'234'567'890})
       .add({.name = "app/folder", .type = '5', .mode = 02750, .mtime = 1'234'567'890})
       .add({.name = "app/link", .type = '2', .mode = 0777, .mtime = 42, .link_name = "private"})
-      .raw(unreadable_time);
+      .raw(unreadable_time)
+      .file("app/made/on/the/way", "x");
   const auto before = std::chrono::system_clock::now() - std::chrono::seconds(5);
+  const mode_t mask = umask(027);
   auto unpacked = sandbox.unpack(archive.finish());
+  umask(mask);
   ASSERT_TRUE(unpacked) << render_chain(unpacked.error());
+  EXPECT_EQ(permissions(sandbox.extract / "made/on"), 0750u) << "0o777 less the mask";
 
   struct stat setuid = link_status(sandbox.extract / "setuid");
   EXPECT_EQ(setuid.st_mode & 07777, 0755u);

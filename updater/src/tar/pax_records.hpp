@@ -65,8 +65,11 @@ class PaxParser {
     SparseRealSize,
     OldSparse,  // only noted
   };
+  // Takes the key just read and counts out its value; fails for a kept value over the limit.
   Result<void, IoError> end_key();
+  // Whether the value of the current record is stored.
   bool keeps_value() const { return kind_ != Key::Other && kind_ != Key::OldSparse; }
+  // Applies the value just read to the records; fails for a number or a name that is none.
   Result<void, IoError> end_value();
 
   State state_ = State::Length;
