@@ -36,8 +36,7 @@ std::string header_path(const Block& header) {
 
 }  // namespace
 
-Reader::Reader(ByteSource& source)
-    : source_(source), buffer_(std::make_unique_for_overwrite<char[]>(BUFFER)) {}
+Reader::Reader(ByteSource& source) : source_(source), buffer_(new char[BUFFER]) {}
 
 Result<void, IoError> Reader::fill(std::size_t n) {
   if (end_ - begin_ >= n) return {};
