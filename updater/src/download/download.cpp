@@ -1,6 +1,7 @@
 #include "check/update.hpp"
 #include "download/content_length.hpp"
 #include "download/download_progress.hpp"
+#include "download/read_package.hpp"
 #include "http/client.hpp"
 #include "http/status_code.hpp"
 #include "signature/verify_signature.hpp"
@@ -13,19 +14,6 @@ vanto::http::HeaderMap package_request_headers(const vanto::http::HeaderMap& con
   if (!headers.contains("accept")) headers.insert("accept", "application/octet-stream");
   if (!headers.contains("user-agent")) headers.insert("user-agent", "vanto-updater");
   return headers;
-}
-
-// Reads the whole body into memory through `progress`.
-vanto::Result<PackageBuffer, Error> read_body(DownloadProgress& progress) {
-  PackageBuffer package;
-  for (;;) {
-    if (!package.make_room(progress.content_length))
-      return vanto::Err(Error(vanto::IoError(vanto::IoErrorKind::OutOfMemory)));
-    auto read = progress.read(package.free_space());
-    if (!read) return vanto::Err(Error(std::move(read).error()));
-    if (*read == 0) return package;
-    package.commit(*read);
-  }
 }
 
 }  // namespace
@@ -47,7 +35,7 @@ vanto::Result<PackageBuffer, Error> Update::download_extended_inner(
       .inner = std::move(*response),
       .chunk_callback = std::move(chunk_callback),
   };
-  auto package = read_body(progress);
+  auto package = read_package(progress);
   if (!package) return package;
 
   auto verified = verify_signature(package->view(), signature, config.pubkey);

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <utility>
@@ -9,6 +10,8 @@
 
 #include "base64/encode.hpp"
 #include "check/update.hpp"
+#include "download/read_package.hpp"
+#include "http/client.hpp"
 #include "testing/local_http_server.hpp"
 #include "testing/minisign_signer.hpp"
 #include "testing/scoped_env.hpp"
@@ -138,6 +141,9 @@ TEST_F(DownloadTest, FailsBeforeTheBodyWithoutReports) {
        "`Download request failed with status: 404 Not Found`"},
       {"HTTP/1.1 599 Whatever\r\nContent-Length: 0\r\n\r\n",
        "`Download request failed with status: 599 <unknown status code>`"},
+      // Without a location there is nothing to follow.
+      {"HTTP/1.1 300 Multiple Choices\r\nContent-Length: 0\r\n\r\n",
+       "`Download request failed with status: 300 Multiple Choices`"},
   };
   for (const Case& c : cases) {
     ScriptedServer server(ScriptedServer::replying(c.response));
@@ -163,6 +169,9 @@ TEST_F(DownloadTest, ReportsTheAnnouncedLengthOnlyWhenItIsANumber) {
   const Case cases[] = {
       {"HTTP/1.1 200 OK\r\nContent-Length: +4", "abcd", 4},
       {"HTTP/1.1 200 OK\r\nContent-Length: 4", "abcd", 4},
+      {"HTTP/1.1 200 OK\r\nContent-Length:4", "abcd", 4},
+      // Every status from 200 to 299 carries the package.
+      {"HTTP/1.1 299 Whatever\r\nContent-Length: 4", "abcd", 4},
       // libcurl stops after 12 bytes, but the header is no number.
       {"HTTP/1.1 200 OK\r\nContent-Length: 12a", "abcdefghijkl", std::nullopt},
       {"HTTP/1.1 200 OK\r\nConnection: close", "abcd", std::nullopt},
@@ -213,6 +222,48 @@ TEST_F(DownloadTest, TheTimeoutLimitsEachReadNotTheWholeBody) {
   EXPECT_EQ(failed.error().message(), "operation timed out");
   EXPECT_EQ(reported_bytes(), burst.size());
   for (const Report& report : reports_) EXPECT_NE(report.first, 0u);
+}
+
+// Grows a block the first `GROWTHS_LEFT` times, then fails as an exhausted heap does.
+int GROWTHS_LEFT = 0;
+void* grow_while_allowed(void* block, std::size_t size) {
+  if (GROWTHS_LEFT == 0) return nullptr;
+  --GROWTHS_LEFT;
+  return std::realloc(block, size);
+}
+
+TEST_F(DownloadTest, ABufferThatCannotGrowIsAnOutOfMemoryFailureAfterTheReadsThatFit) {
+  const std::string package = package_bytes(300'000);
+  RecordingServer server(package);
+  auto client = vanto::http::Client::create();
+  ASSERT_TRUE(client);
+  for (int growths : {0, 1}) {
+    SCOPED_TRACE(std::to_string(growths) + " growths");
+    reports_.clear();
+    auto response = client->get(server.url(), {});
+    ASSERT_TRUE(response) << vanto::render_chain(response.error());
+    DownloadProgress progress{
+        .content_length = std::nullopt,
+        .inner = std::move(*response),
+        .chunk_callback =
+            [this](std::size_t length, std::optional<std::uint64_t> total) {
+              reports_.emplace_back(length, total);
+            },
+    };
+    GROWTHS_LEFT = growths;
+    auto read = read_package(progress, PackageBuffer(&grow_while_allowed));
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error().kind(), Error::Kind::Io);
+    EXPECT_EQ(vanto::render_chain(read.error()), "out of memory");
+    // The first block holds MIN_STEP bytes: the reads stopped once less than MIN_FREE was left.
+    if (growths == 0) {
+      EXPECT_TRUE(reports_.empty());
+    } else {
+      EXPECT_GT(reported_bytes(), PackageBuffer::MIN_STEP - PackageBuffer::MIN_FREE);
+      EXPECT_LE(reported_bytes(), PackageBuffer::MIN_STEP);
+    }
+    for (const Report& report : reports_) EXPECT_NE(report.first, 0u);
+  }
 }
 
 TEST_F(DownloadTest, APackageThatDoesNotVerifyIsRefusedAfterItsReads) {

@@ -47,13 +47,15 @@ void advise_huge_pages(char*) {}
 }  // namespace
 
 PackageBuffer::PackageBuffer(PackageBuffer&& other) noexcept
-    : data_(std::exchange(other.data_, nullptr)),
+    : grow_(other.grow_),
+      data_(std::exchange(other.data_, nullptr)),
       size_(std::exchange(other.size_, 0)),
       capacity_(std::exchange(other.capacity_, 0)) {}
 
 PackageBuffer& PackageBuffer::operator=(PackageBuffer&& other) noexcept {
   if (this != &other) {
     std::free(data_);
+    grow_ = other.grow_;
     data_ = std::exchange(other.data_, nullptr);
     size_ = std::exchange(other.size_, 0);
     capacity_ = std::exchange(other.capacity_, 0);
@@ -71,7 +73,7 @@ bool PackageBuffer::make_room(std::optional<std::uint64_t> announced) {
   if (last) step = static_cast<std::size_t>(*announced - size_) + MIN_FREE;
   if (size_ > std::numeric_limits<std::size_t>::max() - step) return false;
   const std::size_t capacity = last ? size_ + step : shaped(size_, size_ + step);
-  void* grown = std::realloc(data_, capacity);
+  void* grown = grow_(data_, capacity);
   if (grown == nullptr) return false;
   data_ = static_cast<char*>(grown);
   capacity_ = capacity;

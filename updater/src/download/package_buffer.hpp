@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -24,7 +25,12 @@ class PackageBuffer {
   static constexpr std::size_t MIN_STEP = 64 * 1024;
   static constexpr std::size_t MAX_STEP = 64 * 1024 * 1024;
 
-  PackageBuffer() = default;
+  // How the block grows: realloc's contract (null when the memory cannot be had, the block
+  // then unchanged).
+  using Grow = void* (*)(void* block, std::size_t size);
+
+  // An empty buffer that grows through `grow`; a test hands in one that fails.
+  explicit PackageBuffer(Grow grow = &std::realloc) : grow_(grow) {}
   PackageBuffer(PackageBuffer&& other) noexcept;
   PackageBuffer& operator=(PackageBuffer&& other) noexcept;
   ~PackageBuffer();
@@ -47,6 +53,7 @@ class PackageBuffer {
   std::size_t capacity() const { return capacity_; }
 
  private:
+  Grow grow_;
   char* data_ = nullptr;
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;

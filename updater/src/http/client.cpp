@@ -5,8 +5,8 @@
 
 #include "core/message_failure.hpp"
 #include "http/header_syntax.hpp"
-#include "http/system_roots.hpp"
 #include "http/transfer.hpp"
+#include "platform/system_roots.hpp"
 
 namespace vanto::http {
 namespace {
@@ -33,8 +33,15 @@ CURLcode configure(CURL* easy) {
   set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
   // The progress callback is where the deadlines are checked.
   set(CURLOPT_NOPROGRESS, 0L);
+  // Not the CA file and folder that libcurl has compiled in, for the server nor for an HTTPS
+  // proxy: the system's roots take their place. Null, as an empty string would fail every
+  // request.
+  set(CURLOPT_CAINFO, static_cast<char*>(nullptr));
+  set(CURLOPT_CAPATH, static_cast<char*>(nullptr));
+  set(CURLOPT_PROXY_CAINFO, static_cast<char*>(nullptr));
+  set(CURLOPT_PROXY_CAPATH, static_cast<char*>(nullptr));
   if (c != CURLE_OK) return c;
-  return use_system_roots(easy);
+  return platform::use_system_roots(easy);
 }
 
 // Why `url` may not be requested, or nothing when it may.

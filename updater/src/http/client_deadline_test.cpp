@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <limits>
 #include <string>
 
 #include "http/client.hpp"
+#include "http/transfer.hpp"
 #include "testing/scoped_env.hpp"
 #include "testing/scripted_server.hpp"
 
@@ -44,15 +46,65 @@ class DeadlineTest : public ::testing::Test {
   ScopedEnv env_{};
 };
 
+TEST(Deadlines, ATimeoutBeyondTheClocksRangeMeansNoDeadline) {
+  const Clock::time_point now = Clock::now();
+  const Duration longest{std::numeric_limits<std::uint64_t>::max(), 999'999'999};
+  EXPECT_EQ(deadline_after(longest), Clock::time_point::max());
+  EXPECT_EQ(
+      deadline_after(Duration::from_seconds(std::numeric_limits<std::uint64_t>::max() / 1000)),
+      Clock::time_point::max());
+  const Clock::time_point later = deadline_after(Duration::from_seconds(400));
+  EXPECT_GE(later, now + std::chrono::seconds(400));
+  EXPECT_LT(later, Clock::now() + std::chrono::seconds(401));
+
+  // libcurl's connect phase ends at the same deadline: 400 s and not its own 300 s.
+  struct Case {
+    Clock::time_point deadline;
+    long at_least, at_most;
+  };
+  for (const Case& c : {
+           Case{Clock::time_point::max(), std::numeric_limits<long>::max(),
+                std::numeric_limits<long>::max()},
+           Case{Clock::now() + std::chrono::seconds(400), 399'000, 400'000},
+           Case{Clock::now() + std::chrono::microseconds(300), 1, 1},
+           Case{Clock::now() - std::chrono::seconds(5), 1, 1},
+       }) {
+    long limit = connect_limit_millis(c.deadline);
+    EXPECT_GE(limit, c.at_least);
+    EXPECT_LE(limit, c.at_most);
+  }
+}
+
+TEST_F(DeadlineTest, TheLongestTimeoutWaitsWithoutOverflow) {
+  ScriptedServer server(ScriptedServer::replying("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"));
+  auto client = Client::create();
+  ASSERT_TRUE(client);
+  auto response = client->get(server.url(), {},
+                              Duration{std::numeric_limits<std::uint64_t>::max(), 999'999'999});
+  ASSERT_TRUE(response) << render_chain(response.error());
+  EXPECT_EQ(response->text().value(), "ok");
+}
+
 TEST_F(DeadlineTest, HeadThatNeverComesIsASendFailureThatTimedOut) {
+  // Every phase before the head ends at the one deadline with the same text: the wait for
+  // the head, and the TLS handshake of libcurl's connect phase.
   ScriptedServer server([](Connection& c) {
     if (!c.read_head().empty()) c.await_close();
   });
-  auto response = get(server);
-  ASSERT_FALSE(response);
-  EXPECT_EQ(response.error().kind(), HttpErrorKind::Request);
-  EXPECT_EQ(render_chain(response.error()),
-            "error sending request for url (" + server.url("/slow") + "): operation timed out");
+  ScriptedServer silent([](Connection& c) { c.await_close(); });
+  std::string https = silent.url("/slow");
+  https.replace(0, 4, "https");
+  for (const std::string& url : {server.url("/slow"), https}) {
+    auto client = Client::create();
+    ASSERT_TRUE(client);
+    auto start = Clock::now();
+    auto response = client->get(url, {}, TIMEOUT);
+    ASSERT_FALSE(response);
+    EXPECT_EQ(response.error().kind(), HttpErrorKind::Request);
+    EXPECT_EQ(render_chain(response.error()),
+              "error sending request for url (" + url + "): operation timed out");
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(1000));
+  }
 }
 
 TEST_F(DeadlineTest, StallAfterAFastBurstFailsTheNextReadAfterTheBurstWasDelivered) {

@@ -103,7 +103,8 @@ TEST_F(ClientTest, SendsRequestHeadersAndLooksUpResponseHeadersInAnyCase) {
     request_head.set_value(c.read_head());
     c.send(
         "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nX-Padded: \t padded  value \t\r\n"
-        "X-Twice: first\r\nx-twice: second\r\nContent-Length: 5\r\n\r\nhello");
+        "X-Twice: first\r\nx-twice: second\r\nX-Folded: first line\r\n \t folded  \r\n"
+        "\tand again\r\nX-Bare:no blank\r\nX-Empty:\r\nContent-Length:5\r\n\r\nhello");
   });
   HeaderMap headers;
   headers.insert("X-Test", "hello there");
@@ -117,6 +118,11 @@ TEST_F(ClientTest, SendsRequestHeadersAndLooksUpResponseHeadersInAnyCase) {
   EXPECT_EQ(response->header("content-TYPE"), "text/plain");
   EXPECT_EQ(response->header("x-padded"), "padded  value");
   EXPECT_EQ(response->header("X-TWICE"), "first");
+  // libcurl hands over a folded line as a line of its own: it continues the field before it.
+  EXPECT_EQ(response->header("x-folded"), "first line folded and again");
+  EXPECT_EQ(response->header("x-bare"), "no blank");
+  EXPECT_EQ(response->header("x-empty"), "");
+  EXPECT_EQ(response->header("content-length"), "5");
   EXPECT_EQ(response->header("x-absent"), std::nullopt);
   EXPECT_EQ(response->text().value(), "hello");
 }

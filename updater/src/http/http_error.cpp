@@ -18,8 +18,8 @@ HttpError HttpError::redirect(std::string url, std::unique_ptr<Failure> cause) {
   return {HttpErrorKind::Redirect, std::move(url), std::move(cause)};
 }
 
-HttpError HttpError::body(std::unique_ptr<Failure> cause) {
-  return {HttpErrorKind::Body, std::nullopt, std::move(cause)};
+HttpError HttpError::body(std::optional<std::string> url, std::unique_ptr<Failure> cause) {
+  return {HttpErrorKind::Body, std::move(url), std::move(cause)};
 }
 
 HttpError HttpError::decode(std::unique_ptr<Failure> cause) {

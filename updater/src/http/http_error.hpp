@@ -30,7 +30,7 @@ class HttpError final : public Failure {
   static HttpError builder(std::optional<std::string> url, std::unique_ptr<Failure> cause);
   static HttpError request(std::string url, std::unique_ptr<Failure> cause);
   static HttpError redirect(std::string url, std::unique_ptr<Failure> cause);
-  static HttpError body(std::unique_ptr<Failure> cause);
+  static HttpError body(std::optional<std::string> url, std::unique_ptr<Failure> cause);
   static HttpError decode(std::unique_ptr<Failure> cause);
   static HttpError upgrade(std::string url, std::unique_ptr<Failure> cause);
   // A response with the error status `code` (400 and up).

@@ -20,7 +20,9 @@ TEST(HttpError, MessageIsThePhraseOfTheStageThenTheUrl) {
       {HttpError::builder("ftp://h/", text("x")), "builder error for url (ftp://h/)"},
       {HttpError::request("http://h/a", nullptr), "error sending request for url (http://h/a)"},
       {HttpError::redirect("http://h/", nullptr), "error following redirect for url (http://h/)"},
-      {HttpError::body(nullptr), "request or response body error"},
+      {HttpError::body(std::nullopt, nullptr), "request or response body error"},
+      {HttpError::body("http://h/p", text("x")),
+       "request or response body error for url (http://h/p)"},
       {HttpError::decode(text("x")), "error decoding response body"},
       {HttpError::upgrade("http://h/", nullptr), "error upgrading connection for url (http://h/)"},
       {HttpError::status("http://h/", 404),
@@ -47,7 +49,10 @@ TEST(HttpError, DebugTextNamesKindUrlAndSource) {
             R"(Error { kind: Request, url: "http://h/\"q\"", source: "operation timed out" })");
   EXPECT_EQ(HttpError::status("http://h/", 404).debug(),
             R"(Error { kind: Status(404), url: "http://h/" })");
-  EXPECT_EQ(HttpError::body(nullptr).debug(DebugStyle::Expanded), "Error {\n    kind: Body,\n}");
+  EXPECT_EQ(HttpError::body(std::nullopt, nullptr).debug(DebugStyle::Expanded),
+            "Error {\n    kind: Body,\n}");
+  EXPECT_EQ(HttpError::body("http://h/", nullptr).debug(),
+            R"(Error { kind: Body, url: "http://h/" })");
 }
 
 }  // namespace

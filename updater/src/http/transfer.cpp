@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include "core/message_failure.hpp"
@@ -99,6 +100,13 @@ Clock::time_point deadline_after(Duration timeout) {
   return now + std::chrono::milliseconds(ms);
 }
 
+long connect_limit_millis(Clock::time_point deadline) {
+  constexpr long NO_LIMIT = std::numeric_limits<long>::max();
+  if (deadline == Clock::time_point::max()) return NO_LIMIT;
+  auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return static_cast<long>(std::clamp<decltype(left)>(left, 1, NO_LIMIT));
+}
+
 Result<std::unique_ptr<Transfer>, HttpError> Transfer::start(CURL* easy, std::string url,
                                                              curl_slist* request_headers) {
   std::unique_ptr<Transfer> t(new Transfer);
@@ -144,6 +152,10 @@ Transfer::~Transfer() {
 
 Result<void, HttpError> Transfer::await_head(Clock::time_point deadline) {
   deadline_ = deadline;
+  // Read when the connection is made, so setting it after the handle joined the multi counts.
+  if (CURLcode c =
+          curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, connect_limit_millis(deadline)))
+    finish(c);
   Wait wait = drive([this] { return head_final_; });
   deadline_ = Clock::time_point::max();
   if (wait == Wait::Ready) return {};
@@ -230,7 +242,8 @@ std::string Transfer::error_text() const {
 }
 
 HttpError Transfer::send_failure(bool timed_out) const {
-  if (timed_out)
+  // libcurl's only limit is the connect phase's, which ends at the same deadline.
+  if (timed_out || result_ == CURLE_OPERATION_TIMEDOUT)
     return HttpError::request(url_, std::make_unique<MessageFailure>(std::string(TIMED_OUT)));
   if (out_of_memory_)
     return HttpError::request(url_, std::make_unique<IoError>(IoErrorKind::OutOfMemory));

@@ -27,6 +27,11 @@ using Clock = std::chrono::steady_clock;
 // Now plus `timeout`, or the farthest point in time when that lies beyond it.
 Clock::time_point deadline_after(Duration timeout);
 
+// The limit of libcurl's connect phase (name lookup, connect, TLS handshake) that ends it at
+// `deadline` rather than at libcurl's own 300 s: the milliseconds left, rounded up and at
+// least 1 (0 would mean libcurl's default), or the largest limit when there is no deadline.
+long connect_limit_millis(Clock::time_point deadline);
+
 // One header line of a response: the name as sent, the value without surrounding blanks.
 struct HeaderField {
   std::string name;
@@ -44,8 +49,9 @@ class Transfer {
   Transfer& operator=(const Transfer&) = delete;
 
   // Drives the request until the final response's status and headers are in, following
-  // redirects. Fails with Request (libcurl's text, or "operation timed out" once `deadline`
-  // has passed) or Redirect (too many redirects, a refused target).
+  // redirects; `deadline` also ends libcurl's connect phase. Fails with Request (libcurl's
+  // text, or "operation timed out" once `deadline` has passed) or Redirect (too many
+  // redirects, a refused target).
   Result<void, HttpError> await_head(Clock::time_point deadline);
 
   // The final response's status code and header lines, once await_head has succeeded.

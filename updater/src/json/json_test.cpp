@@ -95,6 +95,15 @@ TEST(Parse, FailuresNameWhatWentWrongAndTheByteWhereItDid) {
       {"{}\n  x", "trailing characters at line 2 column 3"},
       {"[1] []", "trailing characters at line 1 column 5"},
       {"\"a\" \"b\"", "trailing characters at line 1 column 5"},
+      // Whatever token the trailing text would start, and however it would end.
+      {"{} th", "trailing characters at line 1 column 4"},
+      {"{}\n\tnul", "trailing characters at line 2 column 2"},
+      {"[1]fals]", "trailing characters at line 1 column 4"},
+      {"\"a\"-x", "trailing characters at line 1 column 4"},
+      {"0 1.x", "trailing characters at line 1 column 3"},
+      {"{\"a\":\"}\"} \"open", "trailing characters at line 1 column 11"},
+      {"true x", "trailing characters at line 1 column 6"},
+      {"-0.5e+3tru", "trailing characters at line 1 column 8"},
       // A malformed token: positioned at the byte that broke it.
       {"tru]", "invalid literal at line 1 column 4"},
       {"[nul,", "invalid literal at line 1 column 5"},

@@ -231,6 +231,79 @@ JsonError misplaced_token(std::string_view text, const Stop& stop, Context conte
   return failure_at(text, offset, unexpected_in(context));
 }
 
+bool is_white_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::size_t skip_white_space(std::string_view text, std::size_t offset) {
+  while (offset < text.size() && is_white_space(text[offset])) ++offset;
+  return offset;
+}
+
+// The byte at `offset`, or NUL past the end.
+char byte_at(std::string_view text, std::size_t offset) {
+  return offset < text.size() ? text[offset] : '\0';
+}
+
+std::size_t skip_digits(std::string_view text, std::size_t offset) {
+  while (is_digit(byte_at(text, offset))) ++offset;
+  return offset;
+}
+
+// The end of the string whose opening quote is at `offset`.
+std::size_t skip_string(std::string_view text, std::size_t offset) {
+  for (++offset; offset < text.size() && text[offset] != '"'; ++offset)
+    if (text[offset] == '\\') ++offset;
+  return std::min(offset + 1, text.size());
+}
+
+// The end of the first value in `text`, which the parser has read whole.
+std::size_t end_of_first_value(std::string_view text) {
+  std::size_t at = skip_white_space(text, 0);
+  switch (byte_at(text, at)) {
+    case '{':
+    case '[':
+      for (std::size_t depth = 0; at < text.size();) {
+        char c = text[at];
+        if (c == '"') {
+          at = skip_string(text, at);
+          continue;
+        }
+        ++at;
+        if (c == '{' || c == '[') ++depth;
+        if ((c == '}' || c == ']') && --depth == 0) break;
+      }
+      return at;
+    case '"':
+      return skip_string(text, at);
+    case 't':
+    case 'n':
+      return std::min(at + 4, text.size());
+    case 'f':
+      return std::min(at + 5, text.size());
+    default:
+      break;
+  }
+  // A number: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+  if (byte_at(text, at) == '-') ++at;
+  at = byte_at(text, at) == '0' ? at + 1 : skip_digits(text, at);
+  if (byte_at(text, at) == '.') at = skip_digits(text, at + 1);
+  if (byte_at(text, at) == 'e' || byte_at(text, at) == 'E') {
+    ++at;
+    if (byte_at(text, at) == '+' || byte_at(text, at) == '-') ++at;
+    at = skip_digits(text, at);
+  }
+  return std::min(at, text.size());
+}
+
+// Text after a complete value is a failure at its first byte, whatever token it would start:
+// the rest is not read. A digit straight after a number's leading zero is part of that number.
+JsonError trailing_text(std::string_view text) {
+  std::size_t end = end_of_first_value(text);
+  std::size_t start = skip_white_space(text, end);
+  if (start == end && end > 0 && is_digit(byte_at(text, start)) && is_digit(text[end - 1]))
+    return failure_at(text, start, "invalid number");
+  return failure_at(text, start, "trailing characters");
+}
+
 JsonError classify(std::string_view text, const Stop& stop) {
   if (stop.out_of_range) {
     // Only a number beyond the double range; the position is just past its token.
@@ -238,6 +311,7 @@ JsonError classify(std::string_view text, const Stop& stop) {
                       "number out of range");
   }
   Context context = context_of(stop.what);
+  if (context == Context::End) return trailing_text(text);
   std::string_view detail = detail_of(stop.what);
   if (std::size_t last_read = detail.find(LAST_READ); last_read != std::string_view::npos) {
     return malformed_token(text, stop, context, detail.substr(0, last_read));

@@ -1,9 +1,10 @@
 #pragma once
 
-// The line structure shared by minisign key and signature files, read strictly: each line
-// ends with "\n" or "\r\n", the last may lack its line end, nothing follows the last line (not
-// even an empty one), and no other white space is trimmed (a "\r" counts as a line end only
-// before "\n"), so a base64 line with a stray blank fails to decode.
+// The line structure shared by minisign key and signature files, read as the minisign tool
+// reads it: a line ends with "\n", a "\r" just before it (or at the very end) belongs to the
+// line end, the last line may lack its line end, and whatever follows the lines a file needs
+// (an empty line, more text) is not read. No other white space is trimmed, so a base64 line
+// with a stray blank fails to decode.
 
 #include <array>
 #include <cstdint>
@@ -17,8 +18,8 @@ namespace vanto::minisign {
 // The 8 bytes naming the key a signature was made with.
 using KeyId = std::array<std::uint8_t, 8>;
 
-// The `count` lines of `text` without their line ends, or nothing when `text` has fewer or
-// more lines.
+// The first `count` lines of `text` without their line ends, or nothing when `text` has
+// fewer.
 std::optional<std::vector<std::string_view>> split_lines(std::string_view text, std::size_t count);
 
 // The bytes of the canonical base64 `line`, or nothing when it does not decode to exactly

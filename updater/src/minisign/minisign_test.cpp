@@ -86,7 +86,7 @@ TEST(MinisignError, MessagesCausesAndDebugTexts) {
             "Io(\n    Kind(\n        NotFound,\n    ),\n)");
 }
 
-TEST(PublicKeyDecode, ReadsTheKeyUnderEveryLineEnding) {
+TEST(PublicKeyDecode, ReadsTheKeyUnderEveryLineEndingAndIgnoresFurtherLines) {
   const MinisignSigner signer;
   const std::string file = signer.public_key_file();
   const auto lines = lines_of(file);
@@ -95,6 +95,10 @@ TEST(PublicKeyDecode, ReadsTheKeyUnderEveryLineEnding) {
       lines[0] + "\r\n" + lines[1] + "\r\n",
       lines[0] + "\n" + lines[1],
       "\n" + lines[1] + "\n",  // the untrusted comment is ignored, even when empty
+      lines[0] + "\r\n" + lines[1] + "\r",
+      file + "\n",
+      file + "extra\n",
+      file + "\r\n\r\nextra",
       with_bytes(file, 1, [](std::string& b) { b[1] = 'D'; }),
   };
   for (const std::string& form : forms) {
@@ -115,8 +119,8 @@ TEST(PublicKeyDecode, RejectsWhatIsNotAKeyFile) {
       {"", Kind::InvalidEncoding},
       {lines_of(file)[0] + "\n", Kind::InvalidEncoding},
       {line + "\n", Kind::InvalidEncoding},
-      {file + "\n", Kind::InvalidEncoding},
-      {file + "extra\n", Kind::InvalidEncoding},
+      {"\n\n" + line + "\n", Kind::InvalidEncoding},
+      {with_line(file, 1, line + "\r\r"), Kind::InvalidEncoding},
       {with_line(file, 1, line + " "), Kind::InvalidEncoding},
       {with_line(file, 1, " " + line), Kind::InvalidEncoding},
       {with_line(file, 1, line.substr(0, 40)), Kind::InvalidEncoding},
@@ -132,7 +136,7 @@ TEST(PublicKeyDecode, RejectsWhatIsNotAKeyFile) {
   }
 }
 
-TEST(SignatureDecode, ReadsEveryFieldUnderEveryLineEnding) {
+TEST(SignatureDecode, ReadsEveryFieldUnderEveryLineEndingAndIgnoresFurtherLines) {
   const MinisignSigner signer;
   const std::string file = signer.sign("package", SigningMode::Legacy, "time:1\tfile:a b");
   const auto lines = lines_of(file);
@@ -140,6 +144,10 @@ TEST(SignatureDecode, ReadsEveryFieldUnderEveryLineEnding) {
       file,
       lines[0] + "\r\n" + lines[1] + "\r\n" + lines[2] + "\r\n" + lines[3] + "\r\n",
       lines[0] + "\n" + lines[1] + "\n" + lines[2] + "\n" + lines[3],
+      lines[0] + "\n" + lines[1] + "\n" + lines[2] + "\r\n" + lines[3] + "\r",
+      file + "\n",
+      file + "\n\nmore\n",
+      file + lines[3],
   };
   for (const std::string& form : forms) {
     auto signature = Signature::decode(form);
@@ -162,7 +170,9 @@ TEST(SignatureDecode, RejectsWhatIsNotASignatureFile) {
   const Case cases[] = {
       {"", Kind::InvalidEncoding},
       {lines[0] + "\n" + lines[1] + "\n" + lines[2] + "\n", Kind::InvalidEncoding},
-      {file + "\n", Kind::InvalidEncoding},
+      {lines[0] + "\n" + lines[1] + "\n\n" + lines[2] + "\n" + lines[3] + "\n",
+       Kind::InvalidEncoding},
+      {with_line(file, 3, lines[3] + "\r\r"), Kind::InvalidEncoding},
       {with_line(file, 1, lines[3]), Kind::InvalidEncoding},
       {with_line(file, 3, lines[1]), Kind::InvalidEncoding},
       {with_line(file, 1, lines[1] + "\t"), Kind::InvalidEncoding},

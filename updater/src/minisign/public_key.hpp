@@ -17,8 +17,9 @@ class PublicKey {
   using Key = std::array<std::uint8_t, 32>;
 
   // Reads a public-key file: an untrusted comment line (ignored), then the base64 line of the
-  // algorithm "Ed" (or "ED"), the key id and the key. Fails with InvalidEncoding for a missing
-  // or extra line or a base64 line that is not 42 bytes, UnsupportedAlgorithm for other bytes.
+  // algorithm "Ed" (or "ED"), the key id and the key; further lines are not read. Fails with
+  // InvalidEncoding for a missing line or a base64 line that is not 42 bytes,
+  // UnsupportedAlgorithm for other algorithm bytes.
   static Result<PublicKey, MinisignError> decode(std::string_view text);
 
   PublicKey(const KeyId& key_id, const Key& key) : key_id_(key_id), key_(key) {}

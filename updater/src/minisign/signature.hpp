@@ -25,9 +25,10 @@ class Signature {
 
   // Reads a signature file: an untrusted comment line (ignored); the base64 line of the
   // algorithm, the key id and the signature; "trusted comment: " and its text; the base64 line
-  // of the global signature. Fails with InvalidEncoding for a missing or extra line, a base64
-  // line of the wrong size or a third line without the prefix, UnsupportedAlgorithm for
-  // algorithm bytes other than "Ed" and "ED"; lines are checked in order.
+  // of the global signature; further lines are not read. Fails with InvalidEncoding for a
+  // missing line, a base64 line of the wrong size or a third line without the prefix,
+  // UnsupportedAlgorithm for algorithm bytes other than "Ed" and "ED"; lines are checked in
+  // order.
   static Result<Signature, MinisignError> decode(std::string_view text);
 
   SignatureAlgorithm algorithm() const noexcept { return algorithm_; }

@@ -75,9 +75,9 @@ bool ends_a_month_in_utc(const DateTime& t) {
 }  // namespace
 
 // The form of the whole text is read first and values are judged after it, so a fault of form
-// anywhere (a missing offset, trailing text) wins over a value out of range. A month or day of
-// 00 is a fault of form, as the calendar counts both from one; values too large are range
-// failures.
+// anywhere (a missing offset, trailing text) wins over a value out of range. A month of 00 is a
+// fault of form; a day of 00, like any day the month lacks, is a range failure, and so are
+// values too large.
 Result<DateTime, ParseError> parse(std::string_view text) {
   Reader in(text);
   unsigned year, month, day, hour, minute, second, offset_hour = 0, offset_minute = 0;
@@ -88,7 +88,7 @@ Result<DateTime, ParseError> parse(std::string_view text) {
   if (!in.literal('-')) return Err(ParseError(Kind::InvalidLiteral));
   if (!in.digits(2, month) || month == 0) return Err(component(Component::Month));
   if (!in.literal('-')) return Err(ParseError(Kind::InvalidLiteral));
-  if (!in.digits(2, day) || day == 0) return Err(component(Component::Day));
+  if (!in.digits(2, day)) return Err(component(Component::Day));
   // Any one byte: T, t, a blank, or anything else.
   if (!in.skip_byte()) return Err(component(Component::Separator));
   if (!in.digits(2, hour)) return Err(component(Component::Hour));

@@ -128,6 +128,20 @@ class MinisignToolTest : public ::testing::Test {
     return vanto::base64::encode(read(name + ".pub"));
   }
 
+  void write(const std::string& name, const std::string& contents) const {
+    std::ofstream(scratch_ / name, std::ios::binary) << contents;
+  }
+
+  // Whether `minisign -V` accepts the package with these signature and key files.
+  bool tool_accepts(const std::string& signature_file, const std::string& key_file) {
+    write("altered.minisig", signature_file);
+    write("altered.pub", key_file);
+    auto output = vanto::testing::run_program(
+        scratch_.path(), minisign_,
+        {"-V", "-q", "-p", "altered.pub", "-m", "package", "-x", "altered.minisig"});
+    return output.status == 0;
+  }
+
   vanto::testing::ScratchDir scratch_;
   std::string minisign_;
   const std::string package_ = std::string(100'000, 'q') + "package";
@@ -172,6 +186,59 @@ TEST_F(MinisignToolTest, EachFaultFailsWithItsText) {
     auto verified = verify_signature(c.package, c.signature, c.key);
     ASSERT_FALSE(verified) << c.name;
     EXPECT_EQ(verified.error().message(), c.message) << c.name;
+  }
+}
+
+// Lines as the minisign tool reads them: each ends with "\n" or "\r\n", and whatever follows
+// the lines a file needs is not read.
+TEST_F(MinisignToolTest, AlteredFilesVerifyExactlyWhenTheToolAcceptsThem) {
+  sign("key", false, "package.minisig");
+  const std::string signature = read("package.minisig");
+  const std::string key = read("key.pub");
+  const auto crlf = [](std::string text) {
+    for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += 2)
+      text.insert(at, "\r");
+    return text;
+  };
+  const auto before_line = [](std::string text, std::size_t index, const std::string& extra) {
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < index; ++i) at = text.find('\n', at) + 1;
+    return text.insert(at, extra);
+  };
+  const std::string key_line = key.substr(key.find('\n') + 1);
+
+  struct Case {
+    const char* name;
+    std::string signature, key;
+    bool verifies;
+  };
+  const Case cases[] = {
+      {"as made", signature, key, true},
+      {"signature: an extra trailing line break", signature + "\n", key, true},
+      {"signature: CRLF line ends", crlf(signature), key, true},
+      {"signature: an extra line after the global signature", signature + "made by hand\n", key,
+       true},
+      {"signature: empty lines and text after it", signature + "\n\r\nmore", key, true},
+      {"signature: the last line without its line end", signature.substr(0, signature.size() - 1),
+       key, true},
+      {"signature: an empty line before the trusted comment", before_line(signature, 2, "\n"), key,
+       false},
+      {"signature: a blank after the global signature",
+       signature.substr(0, signature.size() - 1) + " \n", key, false},
+      {"signature: no global signature",
+       signature.substr(0, signature.rfind('\n', signature.size() - 2) + 1), key, false},
+      {"key: an extra trailing line break", signature, key + "\n", true},
+      {"key: CRLF line ends", signature, crlf(key), true},
+      {"key: an extra line after the key", signature, key + "made by hand\n", true},
+      {"key: an empty line before the key", signature, before_line(key, 1, "\n"), false},
+      {"key: the key line alone", signature, key_line, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(tool_accepts(c.signature, c.key), c.verifies) << "minisign -V";
+    auto verified = verify_signature(package_, vanto::base64::encode(c.signature),
+                                     vanto::base64::encode(c.key));
+    EXPECT_EQ(bool(verified), c.verifies) << (verified ? "" : verified.error().message());
   }
 }
 

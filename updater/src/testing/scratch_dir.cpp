@@ -30,9 +30,4 @@ ScratchDir::~ScratchDir() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-std::filesystem::path shared_data_dir() {
-  if (const char* dir = std::getenv("VANTO_SHARED_DATA")) return dir;
-  return std::filesystem::path(VANTO_SOURCE_DIR) / ".." / "shared" / "data";
-}
-
 }  // namespace vanto::testing

@@ -21,7 +21,4 @@ class ScratchDir {
   std::filesystem::path path_;
 };
 
-// The folder of the shared conformance data (../shared/data beside the project).
-std::filesystem::path shared_data_dir();
-
 }  // namespace vanto::testing

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -11,7 +12,6 @@
 #include <vector>
 
 #include "core/escape.hpp"
-#include "testing/scratch_dir.hpp"
 #include "url/conformance_tally.hpp"
 #include "url/host.hpp"
 #include "url/url.hpp"
@@ -55,7 +55,7 @@ std::string problem_with(const Json& item) {
 }
 
 TEST(ToAscii, EveryCaseConvertsAsTheStandardSays) {
-  std::ifstream file(testing::shared_data_dir() / "toascii.json");
+  std::ifstream file(std::filesystem::path(URL_CONFORMANCE_DATA) / "toascii.json");
   ASSERT_TRUE(file) << "toascii.json not found";
   const Json items = Json::parse(file);
 

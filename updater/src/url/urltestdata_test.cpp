@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -12,7 +13,6 @@
 #include <vector>
 
 #include "core/escape.hpp"
-#include "testing/scratch_dir.hpp"
 #include "url/conformance_tally.hpp"
 #include "url/url.hpp"
 
@@ -70,7 +70,7 @@ std::string problem_with(const Json& item) {
 }
 
 TEST(UrlTestData, EveryCaseParsesAsTheStandardSays) {
-  std::ifstream file(testing::shared_data_dir() / "urltestdata.json");
+  std::ifstream file(std::filesystem::path(URL_CONFORMANCE_DATA) / "urltestdata.json");
   ASSERT_TRUE(file) << "urltestdata.json not found";
   const Json items = Json::parse(file);
 

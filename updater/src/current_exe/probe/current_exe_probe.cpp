@@ -20,7 +20,9 @@ int main(int argc, char** argv) {
       line =
           "failure\t" + std::string(vanto::name(exe.error().kind())) + "\t" + exe.error().message();
     }
-    std::printf("%s\n", line.c_str());
+    // Every byte of the line, so that a NUL in a path or a message shows.
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stdout);
   }
   return 0;
 }
