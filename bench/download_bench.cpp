@@ -37,6 +37,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using vanto::Err;
 using vanto::MessageFailure;
+using vanto_bench::run_checked;
+using vanto_bench::ScratchFolder;
+using vanto_bench::self_path;
 template <class T>
 using Result = vanto::Result<T, MessageFailure>;
 
@@ -90,19 +93,6 @@ Result<void> write_random_file(const std::filesystem::path& path, std::uint64_t 
   if (std::fclose(file) != 0 || !written)
     return Err(MessageFailure("cannot write " + path.string()));
   return {};
-}
-
-// Runs a program that must succeed; its run, or a failure naming it.
-Result<ProgramRun> run_checked(const std::vector<std::string>& argv) {
-  auto run = run_program(argv);
-  if (!run) return run;
-  if (run->status != 0) {
-    std::string line;
-    for (const std::string& word : argv) line += (line.empty() ? "" : " ") + word;
-    return Err(
-        MessageFailure("`" + line + "` failed (wait status " + std::to_string(run->status) + ")"));
-  }
-  return run;
 }
 
 // The key pair and the two signatures of the package, made by the minisign tool.
@@ -204,12 +194,6 @@ int download_once(const std::string& url, const std::string& signature,
     return 1;
   }
   return 0;
-}
-
-std::string self_path(const char* argv0) {
-  std::error_code error;
-  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::string(argv0) : self.string();
 }
 
 struct Figures {
@@ -406,7 +390,7 @@ int run(int argc, char** argv) {
     return 2;
   }
   const std::uint64_t size = options->size_mib * MIB;
-  auto scratch = ScratchFolder::create();
+  auto scratch = ScratchFolder::create("download-bench");
   if (!scratch) {
     std::fprintf(stderr, "download_bench: %s\n", scratch.error().message().c_str());
     return 1;

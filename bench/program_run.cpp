@@ -9,10 +9,12 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 extern "C" char** environ;
 
-namespace download_bench {
+namespace vanto_bench {
 
 vanto::Result<ProgramRun, vanto::MessageFailure> run_program(const std::vector<std::string>& argv) {
   int out_pipe[2];
@@ -56,4 +58,22 @@ vanto::Result<ProgramRun, vanto::MessageFailure> run_program(const std::vector<s
   return run;
 }
 
-}  // namespace download_bench
+vanto::Result<ProgramRun, vanto::MessageFailure> run_checked(const std::vector<std::string>& argv) {
+  auto run = run_program(argv);
+  if (!run) return run;
+  if (run->status != 0) {
+    std::string line;
+    for (const std::string& word : argv) line += (line.empty() ? "" : " ") + word;
+    return vanto::Err(vanto::MessageFailure("`" + line + "` failed (wait status " +
+                                            std::to_string(run->status) + ")"));
+  }
+  return run;
+}
+
+std::string self_path(const char* argv0) {
+  std::error_code error;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string(argv0) : self.string();
+}
+
+}  // namespace vanto_bench
