@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "base64/encode.hpp"
+#include "bench_result.hpp"
 #include "check/update.hpp"
 #include "loopback_server.hpp"
 #include "minisign/public_key.hpp"
@@ -29,7 +30,7 @@
 #include "program_run.hpp"
 #include "scratch_folder.hpp"
 #include "signature/verify_signature.hpp"
-#include "url/url.hpp"
+#include "update_record.hpp"
 
 namespace download_bench {
 namespace {
@@ -37,13 +38,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using vanto::Err;
 using vanto::MessageFailure;
+using vanto_bench::MIB;
+using vanto_bench::Result;
 using vanto_bench::run_checked;
 using vanto_bench::ScratchFolder;
 using vanto_bench::self_path;
-template <class T>
-using Result = vanto::Result<T, MessageFailure>;
-
-constexpr std::uint64_t MIB = 1024 * 1024;
 constexpr const char* DOWNLOAD_ONCE = "--download-once";
 
 double seconds_since(Clock::time_point start) {
@@ -137,22 +136,8 @@ Result<SignedPackage> make_signed_package(const ScratchFolder& scratch, std::uin
 }
 
 vanto_updater::Update update_of(const std::string& url, const SignedPackage& made) {
-  vanto_updater::Config config;
-  config.pubkey = made.public_key;
-  return vanto_updater::Update{
-      .config = config,
-      .notes = std::nullopt,
-      .current_version = "1.0.0",
-      .version = "2.0.0",
-      .target = "macos",
-      .extract_path = "/Applications/quillo.app",
-      .download_url = *vanto::url::Url::parse(url),
-      .signature = made.prehashed,
-      .headers = {},
-      .timeout = std::nullopt,
-      .pub_date = std::nullopt,
-      .format = vanto_updater::UpdateFormat::App,
-  };
+  return vanto_bench::update_record(url, made.public_key, made.prehashed,
+                                    "/Applications/quillo.app");
 }
 
 // One download's times: until the report of the read that found the end, and to the return
