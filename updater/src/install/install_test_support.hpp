@@ -4,7 +4,6 @@
 // temporary folder for the working folders (TMPDIR) and the `osascript` stand-in first on
 // PATH, and the bundles that they move.
 
-#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -110,14 +110,16 @@ std::string run(ChildUser user, const std::function<std::string()>& body,
   close(pipe_fds[1]);
 
   int status = 0;
+  std::string out;
   if (after_rename != nullptr) {
     waitpid(child, &status, 0);  // its own SIGSTOP, or its exit when it cannot be traced
     if (WIFSTOPPED(status)) status = trace_to_end(child, *after_rename);
+    out = read_all(pipe_fds[0]);  // what the pipe holds: the child has ended
   } else {
+    out = read_all(pipe_fds[0]);
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
   }
-  const std::string out = read_all(pipe_fds[0]);
   close(pipe_fds[0]);
   if (status == 0) return out;
   if (WIFEXITED(status) && WEXITSTATUS(status) == NOT_TRACEABLE)

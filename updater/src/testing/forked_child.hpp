@@ -38,7 +38,8 @@ class TracingRefused : public std::runtime_error {
 std::string run_in_child(ChildUser user, const std::function<std::string()>& body);
 
 // As run_in_child, and calls `after_rename` in this process while the child is stopped right
-// after its first successful rename (rename, renameat or renameat2), before it goes on.
+// after its first successful rename (rename, renameat or renameat2), before it goes on. The
+// text is read once the child has ended, so it must fit a pipe's buffer (64 KiB on Linux).
 // Throws TracingRefused when the child cannot be traced, else as run_in_child.
 std::string run_in_traced_child(ChildUser user, const std::function<std::string()>& body,
                                 const std::function<void()>& after_rename);
