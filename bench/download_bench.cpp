@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "base64/encode.hpp"
+#include "bench_result.hpp"
 #include "check/update.hpp"
 #include "loopback_server.hpp"
 #include "minisign/public_key.hpp"
@@ -29,7 +30,7 @@
 #include "program_run.hpp"
 #include "scratch_folder.hpp"
 #include "signature/verify_signature.hpp"
-#include "url/url.hpp"
+#include "update_record.hpp"
 
 namespace download_bench {
 namespace {
@@ -37,10 +38,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using vanto::Err;
 using vanto::MessageFailure;
-template <class T>
-using Result = vanto::Result<T, MessageFailure>;
-
-constexpr std::uint64_t MIB = 1024 * 1024;
+using vanto_bench::MIB;
+using vanto_bench::Result;
+using vanto_bench::run_checked;
+using vanto_bench::ScratchFolder;
+using vanto_bench::self_path;
 constexpr const char* DOWNLOAD_ONCE = "--download-once";
 
 double seconds_since(Clock::time_point start) {
@@ -92,19 +94,6 @@ Result<void> write_random_file(const std::filesystem::path& path, std::uint64_t 
   return {};
 }
 
-// Runs a program that must succeed; its run, or a failure naming it.
-Result<ProgramRun> run_checked(const std::vector<std::string>& argv) {
-  auto run = run_program(argv);
-  if (!run) return run;
-  if (run->status != 0) {
-    std::string line;
-    for (const std::string& word : argv) line += (line.empty() ? "" : " ") + word;
-    return Err(
-        MessageFailure("`" + line + "` failed (wait status " + std::to_string(run->status) + ")"));
-  }
-  return run;
-}
-
 // The key pair and the two signatures of the package, made by the minisign tool.
 struct SignedPackage {
   std::filesystem::path package;
@@ -147,22 +136,8 @@ Result<SignedPackage> make_signed_package(const ScratchFolder& scratch, std::uin
 }
 
 vanto_updater::Update update_of(const std::string& url, const SignedPackage& made) {
-  vanto_updater::Config config;
-  config.pubkey = made.public_key;
-  return vanto_updater::Update{
-      .config = config,
-      .notes = std::nullopt,
-      .current_version = "1.0.0",
-      .version = "2.0.0",
-      .target = "macos",
-      .extract_path = "/Applications/quillo.app",
-      .download_url = *vanto::url::Url::parse(url),
-      .signature = made.prehashed,
-      .headers = {},
-      .timeout = std::nullopt,
-      .pub_date = std::nullopt,
-      .format = vanto_updater::UpdateFormat::App,
-  };
+  return vanto_bench::update_record(url, made.public_key, made.prehashed,
+                                    "/Applications/quillo.app");
 }
 
 // One download's times: until the report of the read that found the end, and to the return
@@ -204,12 +179,6 @@ int download_once(const std::string& url, const std::string& signature,
     return 1;
   }
   return 0;
-}
-
-std::string self_path(const char* argv0) {
-  std::error_code error;
-  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::string(argv0) : self.string();
 }
 
 struct Figures {
@@ -406,7 +375,7 @@ int run(int argc, char** argv) {
     return 2;
   }
   const std::uint64_t size = options->size_mib * MIB;
-  auto scratch = ScratchFolder::create();
+  auto scratch = ScratchFolder::create("download-bench");
   if (!scratch) {
     std::fprintf(stderr, "download_bench: %s\n", scratch.error().message().c_str());
     return 1;

@@ -9,7 +9,7 @@
 #include "core/message_failure.hpp"
 #include "core/result.hpp"
 
-namespace download_bench {
+namespace vanto_bench {
 
 struct ProgramRun {
   int status = -1;                   // its wait status (0: exited with status 0)
@@ -22,4 +22,11 @@ struct ProgramRun {
 // passed through. Fails when it cannot be started.
 vanto::Result<ProgramRun, vanto::MessageFailure> run_program(const std::vector<std::string>& argv);
 
-}  // namespace download_bench
+// As run_program, and fails naming the command when it ends otherwise than with exit code 0.
+vanto::Result<ProgramRun, vanto::MessageFailure> run_checked(const std::vector<std::string>& argv);
+
+// The path of the running program, so that it can start itself; `argv0` when the system does
+// not tell.
+std::string self_path(const char* argv0);
+
+}  // namespace vanto_bench

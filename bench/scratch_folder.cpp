@@ -5,13 +5,14 @@
 #include <string>
 #include <system_error>
 
-namespace download_bench {
+namespace vanto_bench {
 
-vanto::Result<std::unique_ptr<ScratchFolder>, vanto::MessageFailure> ScratchFolder::create() {
+vanto::Result<std::unique_ptr<ScratchFolder>, vanto::MessageFailure> ScratchFolder::create(
+    std::string_view prefix) {
   std::error_code error;
   std::filesystem::path base = std::filesystem::temp_directory_path(error);
   if (error) base = "/tmp";
-  std::string pattern = (base / "download-bench-XXXXXX").string();
+  std::string pattern = (base / (std::string(prefix) + "-XXXXXX")).string();
   if (mkdtemp(pattern.data()) == nullptr)
     return vanto::Err(vanto::MessageFailure("cannot make a folder under " + base.string()));
   return std::unique_ptr<ScratchFolder>(new ScratchFolder(pattern));
@@ -22,4 +23,4 @@ ScratchFolder::~ScratchFolder() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-}  // namespace download_bench
+}  // namespace vanto_bench

@@ -10,16 +10,18 @@
 #include "core/message_failure.hpp"
 #include "core/result.hpp"
 
-namespace download_bench {
+namespace vanto_bench {
 
 class ScratchFolder {
  public:
-  // Makes the folder; fails when it cannot be made.
-  static vanto::Result<std::unique_ptr<ScratchFolder>, vanto::MessageFailure> create();
+  // Makes the folder, named `prefix` and six random characters; fails when it cannot be made.
+  static vanto::Result<std::unique_ptr<ScratchFolder>, vanto::MessageFailure> create(
+      std::string_view prefix);
   ~ScratchFolder();
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;
 
+  const std::filesystem::path& path() const { return path_; }
   std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
 
  private:
@@ -27,4 +29,4 @@ class ScratchFolder {
   std::filesystem::path path_;
 };
 
-}  // namespace download_bench
+}  // namespace vanto_bench

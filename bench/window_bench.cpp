@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
   int runs = 11;
   if (argc == 3 && std::strcmp(argv[1], "--runs") == 0) runs = std::max(1, std::atoi(argv[2]));
 
-  auto scratch = download_bench::ScratchFolder::create();
+  auto scratch = vanto_bench::ScratchFolder::create("window-bench");
   if (!scratch) {
     std::fprintf(stderr, "window_bench: %s\n", scratch.error().message().c_str());
     return 2;
