@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "base64/encode.hpp"
+#include "bench_result.hpp"
 #include "check/update.hpp"
 #include "loopback_server.hpp"
 #include "minisign/public_key.hpp"
@@ -39,18 +40,15 @@
 #include "program_run.hpp"
 #include "scratch_folder.hpp"
 #include "signature/verify_signature.hpp"
-#include "url/url.hpp"
+#include "update_record.hpp"
 
-namespace download_bench {
+namespace vanto_bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using vanto::Err;
 using vanto::MessageFailure;
-template <class T>
-using Result = vanto::Result<T, MessageFailure>;
 
-constexpr std::uint64_t MIB = 1024 * 1024;
 // With fewer pairs, one odd run can still move the median.
 constexpr int MIN_PAIRS = 11;
 constexpr const char* DOWNLOAD_ONCE = "--download-once";
@@ -81,19 +79,6 @@ Result<void> write_random_file(const std::filesystem::path& path, std::uint64_t 
   if (std::fclose(file) != 0 || !written)
     return Err(MessageFailure("cannot write " + path.string()));
   return {};
-}
-
-// Runs a program that must succeed; its run, or a failure naming it.
-Result<ProgramRun> run_checked(const std::vector<std::string>& argv) {
-  auto run = run_program(argv);
-  if (!run) return run;
-  if (run->status != 0) {
-    std::string line;
-    for (const std::string& word : argv) line += (line.empty() ? "" : " ") + word;
-    return Err(
-        MessageFailure("`" + line + "` failed (wait status " + std::to_string(run->status) + ")"));
-  }
-  return run;
 }
 
 // The key pair and the two signatures of the package, made by the minisign tool.
@@ -137,34 +122,13 @@ Result<SignedPackage> make_signed_package(const ScratchFolder& scratch, std::uin
   return made;
 }
 
-vanto_updater::Update update_of(const std::string& url, const SignedPackage& made) {
-  vanto_updater::Config config;
-  config.pubkey = made.public_key;
-  return vanto_updater::Update{
-      .config = config,
-      .notes = std::nullopt,
-      .current_version = "1.0.0",
-      .version = "2.0.0",
-      .target = "macos",
-      .extract_path = "/Applications/quillo.app",
-      .download_url = *vanto::url::Url::parse(url),
-      .signature = made.prehashed,
-      .headers = {},
-      .timeout = std::nullopt,
-      .pub_date = std::nullopt,
-      .format = vanto_updater::UpdateFormat::App,
-  };
-}
-
 // The child's part of a download pair: one download in a fresh process, timed from the
 // request to the report of the read that found the end (the verification after it is not
 // counted); prints that time and the process's own peak memory.
 int download_once(const std::string& url, const std::string& signature,
                   const std::string& public_key) {
-  SignedPackage made;
-  made.prehashed = signature;
-  made.public_key = public_key;
-  const vanto_updater::Update update = update_of(url, made);
+  const vanto_updater::Update update =
+      update_record(url, public_key, signature, "/Applications/quillo.app");
   const Clock::time_point start = Clock::now();
   Clock::time_point body_end = start;
   auto package =
@@ -208,12 +172,6 @@ int verify_once(const std::string& package_file, const std::string& signature,
     return 1;
   }
   return 0;
-}
-
-std::string self_path(const char* argv0) {
-  std::error_code error;
-  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::string(argv0) : self.string();
 }
 
 // Times `work`, which tells whether it succeeded.
@@ -419,7 +377,7 @@ Result<std::vector<Row>> measure(Bench& bench) {
   auto to_null = bench.download("download, curl to /dev/null (ours / curl)", "/dev/null", 0.80);
   if (!to_null) return Err(std::move(to_null).error());
   rows.push_back(std::move(*to_null));
-  auto memory = ScratchFolder::create_in_memory();
+  auto memory = ScratchFolder::create_in_memory("download-bench");
   if (memory) {
     auto to_tmpfs = bench.download("download, curl to a tmpfs file (ours / curl)",
                                    **memory / "package.bin", 1.0);
@@ -479,7 +437,7 @@ int run(int argc, char** argv) {
                  MIN_PAIRS);
     return 2;
   }
-  auto scratch = ScratchFolder::create();
+  auto scratch = ScratchFolder::create("download-bench");
   if (!scratch) {
     std::fprintf(stderr, "download_bench: %s\n", scratch.error().message().c_str());
     return 1;
@@ -510,6 +468,6 @@ int run(int argc, char** argv) {
 }
 
 }  // namespace
-}  // namespace download_bench
+}  // namespace vanto_bench
 
-int main(int argc, char** argv) { return download_bench::run(argc, argv); }
+int main(int argc, char** argv) { return vanto_bench::run(argc, argv); }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-namespace download_bench {
+namespace vanto_bench {
 
 vanto::Result<Pairs, vanto::MessageFailure> run_pairs(int count, const Step& reference,
                                                       const Step& ours) {
@@ -36,4 +36,4 @@ std::vector<double> ratios(const std::vector<double>& numerators,
   return out;
 }
 
-}  // namespace download_bench
+}  // namespace vanto_bench

@@ -9,7 +9,7 @@
 #include "core/message_failure.hpp"
 #include "core/result.hpp"
 
-namespace download_bench {
+namespace vanto_bench {
 
 // A measured step: its figure (seconds, bytes, ...), or a failure.
 using Step = std::function<vanto::Result<double, vanto::MessageFailure>()>;
@@ -40,4 +40,4 @@ Spread spread_of(std::vector<double> values);
 std::vector<double> ratios(const std::vector<double>& numerators,
                            const std::vector<double>& denominators);
 
-}  // namespace download_bench
+}  // namespace vanto_bench

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-namespace download_bench {
+namespace vanto_bench {
 
 std::optional<std::uint64_t> own_peak_memory() {
 #if defined(__linux__)
@@ -21,4 +21,4 @@ std::optional<std::uint64_t> own_peak_memory() {
 #endif
 }
 
-}  // namespace download_bench
+}  // namespace vanto_bench

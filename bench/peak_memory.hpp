@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <optional>
 
-namespace download_bench {
+namespace vanto_bench {
 
 // The most resident memory this process has had, in bytes: VmHWM of /proc/self/status on
 // Linux, ru_maxrss elsewhere. Absent when the system does not tell.
 std::optional<std::uint64_t> own_peak_memory();
 
-}  // namespace download_bench
+}  // namespace vanto_bench

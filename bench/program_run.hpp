@@ -1,6 +1,8 @@
 #pragma once
 
-// Runs a program to its end, timing it and collecting its output.
+// Runs a program to its end, timing it and collecting its output. Its peak memory is not
+// taken here: even after fork and exec, a child's ru_maxrss counts the pages it held from this
+// process before the exec, so a program measured for memory prints its own (peak_memory.hpp).
 
 #include <string>
 #include <vector>
@@ -8,7 +10,7 @@
 #include "core/message_failure.hpp"
 #include "core/result.hpp"
 
-namespace download_bench {
+namespace vanto_bench {
 
 struct ProgramRun {
   int status = -1;     // its wait status (0: exited with status 0)
@@ -17,8 +19,15 @@ struct ProgramRun {
 };
 
 // Runs `argv` (the program looked up on PATH unless it holds a slash) in a child made by fork
-// and exec, with standard error passed through. Fails when no child can be made; a program
-// that cannot be found exits with status 127.
+// and exec, with standard error passed through. Fails when no child can be made or the program
+// cannot be started (not found, not executable).
 vanto::Result<ProgramRun, vanto::MessageFailure> run_program(const std::vector<std::string>& argv);
 
-}  // namespace download_bench
+// As run_program, and fails naming the command when it ends otherwise than with exit code 0.
+vanto::Result<ProgramRun, vanto::MessageFailure> run_checked(const std::vector<std::string>& argv);
+
+// The path of the running program, so that it can start itself; `argv0` when the system does
+// not tell.
+std::string self_path(const char* argv0);
+
+}  // namespace vanto_bench

@@ -1,5 +1,8 @@
-# Each folder under updater/src is one module: a static library made of the folder's
-# .cpp files, with its *_test.cpp files as one GoogleTest program beside it.
+# Each folder under <part>/src (updater, installer) is one module: a static library made of the
+# folder's .cpp files, with its *_test.cpp files as one GoogleTest program beside it. A part
+# names its libraries and test programs by setting, before its modules, VANTO_MODULE_PREFIX
+# (libraries <prefix>_<name>; default vanto) and VANTO_TEST_PREFIX (test programs
+# <test prefix><name>_tests; default none).
 
 set(VANTO_WARNINGS -Wall -Wextra -Wpedantic -Werror)
 
@@ -9,7 +12,11 @@ function(vanto_module name)
   set(dir ${CMAKE_CURRENT_SOURCE_DIR}/src/${name})
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "_test\\.cpp$|_fuzz\\.cpp$")
-  set(target vanto_${name})
+  if(NOT DEFINED VANTO_MODULE_PREFIX)
+    set(VANTO_MODULE_PREFIX vanto)
+  endif()
+  set(target ${VANTO_MODULE_PREFIX}_${name})
+  set(test_program ${VANTO_TEST_PREFIX}${name}_tests)
   if(sources OR ARG_EXTRA_SOURCES)
     add_library(${target} STATIC ${sources} ${ARG_EXTRA_SOURCES})
     target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/src)
@@ -39,10 +46,11 @@ function(vanto_module name)
   if(VANTO_TESTS)
     file(GLOB tests CONFIGURE_DEPENDS ${dir}/*_test.cpp)
     if(tests)
-      add_executable(${name}_tests ${tests})
-      target_compile_options(${name}_tests PRIVATE ${VANTO_WARNINGS})
-      target_link_libraries(${name}_tests PRIVATE ${target} vanto_testing GTest::gmock GTest::gtest_main)
-      gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST)
+      add_executable(${test_program} ${tests})
+      target_compile_options(${test_program} PRIVATE ${VANTO_WARNINGS})
+      target_link_libraries(${test_program} PRIVATE ${target} vanto_testing GTest::gmock
+        GTest::gtest_main)
+      gtest_discover_tests(${test_program} DISCOVERY_MODE PRE_TEST)
     endif()
   endif()
 endfunction()
