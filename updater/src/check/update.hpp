@@ -48,6 +48,16 @@ struct Update {
   // verify_signature.
   vanto::Result<PackageBuffer, Error> download_extended_inner(
       ChunkCallback chunk_callback = nullptr) const;
+
+  // Installs the verified `package` (a gzip-compressed tar archive of the new bundle) in place
+  // of the bundle at `extract_path`: unpacked into a new temporary folder, the old bundle moved
+  // into another one, the new one moved into place (through the administrator move when the
+  // system refuses the plain rename), `touch` run on it, both folders removed. The package is
+  // released before it returns, once unpacked. Blocks while the user answers the password
+  // prompt. Every failure is Io: a working folder that cannot be made, the unpack's failure or
+  // a failed move (the bundle untouched, or the old bundle put back or kept where the failure
+  // says), or "Failed to move the new app into place" after a failed administrator move.
+  vanto::Result<void, Error> install(PackageBuffer package) const;
 };
 
 }  // namespace vanto_updater

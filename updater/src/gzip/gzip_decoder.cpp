@@ -76,7 +76,9 @@ Result<void, IoError> Decoder::read_header() {
       phase_ = Phase::Body;
       return {};
     }
-    if (status != ISAL_END_INPUT) return Err(invalid_header());
+    // The header reader takes all it is given before it asks for more; one that stops
+    // without doing so would never end.
+    if (status != ISAL_END_INPUT || state_->avail_in != 0) return Err(invalid_header());
     if (position() == input_.size()) return Err(invalid_header(IoErrorKind::UnexpectedEof));
   }
 }

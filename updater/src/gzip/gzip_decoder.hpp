@@ -46,10 +46,13 @@ class Decoder final : public ByteSource {
  private:
   enum class Phase { MemberStart, Header, Body, End };
 
+  // Checks the fixed part of the next member's header and resets the inflater for it.
   Result<void, IoError> start_member();
+  // Reads the rest of the header (extra field, name, comment, header CRC), across windows.
   Result<void, IoError> read_header();
   // Hands the inflater the next window when it has used up the last one.
   void feed();
+  // The offset in the input of the next byte that the inflater has not taken.
   std::size_t position() const;
 
   std::string_view input_;

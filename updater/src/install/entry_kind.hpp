@@ -15,6 +15,7 @@ enum class EntryKind {
   HardLink,
 };
 
+// What `entry` makes at its place.
 EntryKind kind_of(const vanto::tar::Entry& entry);
 
 }  // namespace vanto_updater

@@ -14,6 +14,8 @@ std::string_view EntryPlace::name() const {
 }
 
 std::optional<EntryPlace> map_entry_path(std::string_view path) {
+  // The system ends a name at a NUL: "..\0x" would be "..".
+  if (path.find('\0') != std::string_view::npos) return std::nullopt;
   EntryPlace place;
   // The first component: the root, a leading ".", or the first name.
   bool first_dropped = false;

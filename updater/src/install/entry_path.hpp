@@ -22,7 +22,7 @@ struct EntryPlace {
 };
 
 // The place of `path`; nullopt when a component after the first is "..", so that the place
-// would lie outside the extract folder.
+// would lie outside the extract folder, or when the path holds a NUL.
 std::optional<EntryPlace> map_entry_path(std::string_view path);
 
 }  // namespace vanto_updater

@@ -40,6 +40,7 @@ TEST(EntryPath, DropsTheFirstComponentWhateverItIs) {
       {"app/..", std::nullopt},
       {"/../x", std::nullopt},
       {"./../x", std::nullopt},
+      {std::string("app/..\0x/y", 10), std::nullopt},
   };
   for (const Case& c : cases) {
     auto place = map_entry_path(c.path);

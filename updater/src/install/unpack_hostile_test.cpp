@@ -42,6 +42,14 @@ TEST(UnpackHostile, EveryEscapeFailsAndNothingLandsOutside) {
        [](const Sandbox&) {
          return "archive entry `./app/../../outside/evil` points outside the extract folder";
        }},
+      {"NUL that would end a name at dot-dot",
+       [](const Sandbox&) {
+         return TarWriter()
+             .pax({{"path", std::string("app/..\0x/outside/evil", 22)}})
+             .file("app/x", "x")
+             .finish();
+       },
+       [](const Sandbox&) { return "malformed pax extension"; }},
       {"write through a planted link to the outside",
        [](const Sandbox& s) {
          return TarWriter()
@@ -73,6 +81,19 @@ TEST(UnpackHostile, EveryEscapeFailsAndNothingLandsOutside) {
        [](const Sandbox& s) {
          return "archive entry `app/a/b/link/evil` leads through the symbolic link `" +
                 s.at("a/b/link") + "`";
+       }},
+      {"write through a link that stays inside",
+       [](const Sandbox&) {
+         return TarWriter()
+             .folder("app/Kit.framework/Versions/A/Resources")
+             .symlink("app/Kit.framework/Versions/Current", "A")
+             .file("app/Kit.framework/Versions/Current/Resources/x", "x")
+             .finish();
+       },
+       [](const Sandbox& s) {
+         return "archive entry `app/Kit.framework/Versions/Current/Resources/x` leads through "
+                "the symbolic link `" +
+                s.at("Kit.framework/Versions/Current") + "`";
        }},
       {"hard link whose text escapes",
        [](const Sandbox&) {

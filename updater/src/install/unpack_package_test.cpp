@@ -89,24 +89,28 @@ TEST(UnpackPackage, AppliesModesAndTimesAsTheEntriesGiveThem) {
       .add({.name = "app/private", .mode = 0600, .mtime = 1'234'567'890})
       .add({.name = "app/folder", .type = '5', .mode = 02750, .mtime = 1'234'567'890})
       .add({.name = "app/link", .type = '2', .mode = 0777, .mtime = 42, .link_name = "private"})
-      .raw(unreadable_time);
+      .raw(unreadable_time)
+      .file("app/made/on/the/way", "x");
   const auto before = std::chrono::system_clock::now() - std::chrono::seconds(5);
+  const mode_t mask = umask(027);
   auto unpacked = sandbox.unpack(archive.finish());
+  umask(mask);
   ASSERT_TRUE(unpacked) << render_chain(unpacked.error());
+  EXPECT_EQ(permissions(sandbox.extract / "made/on"), 0750u) << "0o777 less the mask";
 
-  struct stat setuid = link_status(sandbox.extract / "setuid");
-  EXPECT_EQ(setuid.st_mode & 07777, 0755u);
-  EXPECT_EQ(setuid.st_mtim.tv_sec, 1) << "a time of 0 is set as one second after the epoch";
-  EXPECT_EQ(setuid.st_atim.tv_sec, 1);
+  struct stat setuid_file = link_status(sandbox.extract / "setuid");
+  EXPECT_EQ(setuid_file.st_mode & 07777, 0755u);
+  EXPECT_EQ(setuid_file.st_mtime, 1) << "a time of 0 is set as one second after the epoch";
+  EXPECT_EQ(setuid_file.st_atime, 1);
   struct stat private_file = link_status(sandbox.extract / "private");
   EXPECT_EQ(private_file.st_mode & 07777, 0600u);
-  EXPECT_EQ(private_file.st_mtim.tv_sec, 1'234'567'890);
+  EXPECT_EQ(private_file.st_mtime, 1'234'567'890);
   struct stat folder = link_status(sandbox.extract / "folder");
   EXPECT_EQ(folder.st_mode & 07777, 0750u);
-  EXPECT_NE(folder.st_mtim.tv_sec, 1'234'567'890) << "folders get no times";
-  EXPECT_EQ(link_status(sandbox.extract / "link").st_mtim.tv_sec, 42) << "the link's own time";
-  EXPECT_EQ(private_file.st_mtim.tv_sec, 1'234'567'890) << "and not its target's";
-  auto created = link_status(sandbox.extract / "no-time").st_mtim.tv_sec;
+  EXPECT_NE(folder.st_mtime, 1'234'567'890) << "folders get no times";
+  EXPECT_EQ(link_status(sandbox.extract / "link").st_mtime, 42) << "the link's own time";
+  EXPECT_EQ(private_file.st_mtime, 1'234'567'890) << "and not its target's";
+  auto created = link_status(sandbox.extract / "no-time").st_mtime;
   EXPECT_GE(created, std::chrono::system_clock::to_time_t(before)) << "left as created";
 }
 
@@ -282,10 +286,9 @@ std::string as_unprivileged(const std::function<std::string()>& body) {
   pid_t child = fork();
   if (child == 0) {
     close(fds[0]);
-    std::string out = setgroups(0, nullptr) == 0 && setresgid(65534, 65534, 65534) == 0 &&
-                              setresuid(65534, 65534, 65534) == 0
+    std::string out = setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0
                           ? body()
-                          : "cannot become nobody";
+                          : "skip: the system does not let root become the user nobody";
     (void)!write(fds[1], out.data(), out.size());
     _exit(0);
   }
@@ -305,11 +308,12 @@ TEST(UnpackPackage, AFolderThatRefusesWritesRefusesTheEntriesInsideItAtOnce) {
   const std::string package = vanto::testing::gzip(
       TarWriter().folder("app/locked", 0555).file("app/locked/inner", "x").finish());
   std::string outcome = as_unprivileged([&]() -> std::string {
-    if (access(sandbox.extract.c_str(), W_OK) != 0) return "skip";
+    if (access(sandbox.extract.c_str(), W_OK) != 0)
+      return "skip: the scratch folder's parents refuse the user nobody";
     auto unpacked = unpack_package(package, sandbox.extract);
     return unpacked ? "unpacked" : render_chain(unpacked.error());
   });
-  if (outcome == "skip") GTEST_SKIP() << "the scratch folder's parents refuse the user nobody";
+  if (outcome.starts_with("skip: ")) GTEST_SKIP() << outcome.substr(6);
   EXPECT_EQ(outcome, "failed to unpack `app/locked/inner` into `" + sandbox.at("locked/inner") +
                          "`: Permission denied (os error 13)");
 }

@@ -52,9 +52,10 @@ Result<void, IoError> write_data(int fd, vanto::tar::Reader& reader, std::uint64
 
 Result<void, IoError> write_file(ExtractTree& tree, vanto::tar::Reader& reader,
                                  const vanto::tar::Entry& entry, const EntryPlace& place) {
+  auto target = [&] { return tree.shown(place.relative); };
   // The extract folder itself is a folder in the file's way.
   if (place.is_folder_itself())
-    return Err(unpack_failure(entry.path, tree.shown(place.relative), IoError::from_errno(EEXIST)));
+    return Err(unpack_failure(entry.path, target(), IoError::from_errno(EEXIST)));
   auto parent = tree.folder(place.parent(), entry.path);
   if (!parent) return Err(std::move(parent).error());
 
@@ -65,15 +66,14 @@ Result<void, IoError> write_file(ExtractTree& tree, vanto::tar::Reader& reader,
         openat(*parent, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     return file ? 0 : errno;
   });
-  if (code != 0)
-    return Err(unpack_failure(entry.path, tree.shown(place.relative), IoError::from_errno(code)));
+  if (code != 0) return Err(unpack_failure(entry.path, target(), IoError::from_errno(code)));
   if (auto written = write_data(file.get(), reader, entry.size); !written)
-    return Err(unpack_failure(entry.path, tree.shown(place.relative), std::move(written).error()));
+    return Err(unpack_failure(entry.path, target(), std::move(written).error()));
 
   if (auto times = entry_times(entry.mtime); times && futimens(file.get(), times->times) != 0)
-    return Err(mtime_failure(tree.shown(place.relative), errno));
+    return Err(mtime_failure(target(), errno));
   if (fchmod(file.get(), entry.mode & 0777) != 0)
-    return Err(permissions_failure(entry.mode, tree.shown(place.relative), errno));
+    return Err(permissions_failure(entry.mode, target(), errno));
   return {};
 }
 

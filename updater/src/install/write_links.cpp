@@ -30,9 +30,9 @@ Result<void, IoError> write_symlink(ExtractTree& tree, const vanto::tar::Entry& 
                                     const EntryPlace& place) {
   auto text = link_text_of(entry);
   if (!text) return Err(std::move(text).error());
-  const std::string target(*text);
+  const std::string link_text(*text);
   auto failure = [&](int code) {
-    return system_failure(code, " when symlinking " + vanto::lossy_utf8(target) + " to " +
+    return system_failure(code, " when symlinking " + vanto::lossy_utf8(link_text) + " to " +
                                     tree.shown(place.relative));
   };
   if (place.is_folder_itself()) return Err(failure(EEXIST));
@@ -41,7 +41,7 @@ Result<void, IoError> write_symlink(ExtractTree& tree, const vanto::tar::Entry& 
 
   const std::string name(place.name());
   int code = make_replacing(*parent, name.c_str(), [&] {
-    return symlinkat(target.c_str(), *parent, name.c_str()) == 0 ? 0 : errno;
+    return symlinkat(link_text.c_str(), *parent, name.c_str()) == 0 ? 0 : errno;
   });
   if (code != 0) return Err(failure(code));
   if (auto times = entry_times(entry.mtime);

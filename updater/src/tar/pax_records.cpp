@@ -63,8 +63,10 @@ Result<void, IoError> PaxParser::end_key() {
 }
 
 Result<void, IoError> PaxParser::end_value() {
-  // An empty value removes the value that an earlier record gave.
+  // An empty value removes the value that an earlier record gave. No name holds a NUL: the
+  // system would end the name there, so that "..\0x" would be "..".
   auto text = [&](std::optional<std::string>& field) -> Result<void, IoError> {
+    if (value_.find('\0') != std::string::npos) return Err(malformed());
     field = value_.empty() ? std::nullopt : std::optional(std::move(value_));
     return {};
   };

@@ -42,7 +42,8 @@ class PaxParser {
   explicit PaxParser(PaxRecords earlier = {}) : records_(std::move(earlier)) {}
 
   // Takes the next piece of the header's data. Fails with "malformed pax extension"
-  // (InvalidData) for a record that does not follow the form or a number that is not one,
+  // (InvalidData) for a record that does not follow the form, a number that is not one or a
+  // name holding a NUL,
   // and with a message naming the limit for a path longer than MAX_NAME.
   Result<void, IoError> feed(std::string_view piece);
   // The records, once all the data has been fed; fails as feed() does when the data ends
@@ -64,8 +65,11 @@ class PaxParser {
     SparseRealSize,
     OldSparse,  // only noted
   };
+  // Takes the key just read and counts out its value; fails for a kept value over the limit.
   Result<void, IoError> end_key();
+  // Whether the value of the current record is stored.
   bool keeps_value() const { return kind_ != Key::Other && kind_ != Key::OldSparse; }
+  // Applies the value just read to the records; fails for a number or a name that is none.
   Result<void, IoError> end_value();
 
   State state_ = State::Length;

@@ -73,6 +73,8 @@ TEST(PaxRecords, RefusesMalformedRecordsAndOverlongNames) {
       {"99999999999999999999 path=a\n", malformed},  // a length no archive holds
       {pax_record("size", "12x"), malformed},
       {pax_record("size", "-1"), malformed},
+      {pax_record("path", std::string("app/..\0x/evil", 14)), malformed},
+      {pax_record("linkpath", std::string("a\0", 2)), malformed},
       {"1000000 path=" + std::string(100, 'a'),
        "pax record `path` of 999986 bytes is longer than "
        "the limit of 65536 bytes"},

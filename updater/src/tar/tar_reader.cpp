@@ -36,8 +36,7 @@ std::string header_path(const Block& header) {
 
 }  // namespace
 
-Reader::Reader(ByteSource& source)
-    : source_(source), buffer_(std::make_unique_for_overwrite<char[]>(BUFFER)) {}
+Reader::Reader(ByteSource& source) : source_(source), buffer_(new char[BUFFER]) {}
 
 Result<void, IoError> Reader::fill(std::size_t n) {
   if (end_ - begin_ >= n) return {};
@@ -172,12 +171,70 @@ Result<void, IoError> Reader::read_sparse_map_text() {
   return {};
 }
 
+Result<bool, IoError> Reader::read_meta_record(char type, std::uint64_t size, Pending& pending) {
+  switch (type) {
+    case PAX_EXTENDED: {
+      PaxParser parser(std::move(pending.pax));
+      auto read = read_record(size, [&](std::string_view piece) { return parser.feed(piece); });
+      if (!read) return Err(std::move(read).error());
+      auto records = parser.finish();
+      if (!records) return Err(std::move(records).error());
+      pending.pax = std::move(records).value();
+      return true;
+    }
+    case PAX_GLOBAL:
+      if (auto skipped = skip(size); !skipped) return Err(std::move(skipped).error());
+      if (auto skipped = skip(padding_of(size)); !skipped) return Err(std::move(skipped).error());
+      return true;
+    case GNU_LONG_NAME:
+    case GNU_LONG_LINK: {
+      auto name = read_long_name(size);
+      if (!name) return Err(std::move(name).error());
+      (type == GNU_LONG_NAME ? pending.long_name : pending.long_link) = std::move(name).value();
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+Result<void, IoError> Reader::start_data(const Block& header, const PaxRecords& pax,
+                                         std::uint64_t stored, Entry& entry) {
+  data_left_ = stored;
+  padding_ = padding_of(stored);
+  segments_.clear();
+  next_segment_ = 0;
+  segment_left_ = 0;
+  entry.size = stored;
+  std::optional<std::uint64_t> real_size;
+  if (entry.type_flag == GNU_SPARSE) {
+    real_size = parse_number(bytes(header, field::GNU_REAL_SIZE));
+    if (!real_size) return Err(invalid_field("sparse file size", entry.path));
+    if (auto read = read_sparse_map(header); !read) return read;
+  } else if (pax.sparse_major || pax.old_sparse) {
+    // GNU's pax form; only its format 1.0 keeps the map where a reader of one pass finds it.
+    if (pax.sparse_major != 1u || pax.sparse_minor != 0u || !pax.sparse_real_size) {
+      return Err(IoError(IoErrorKind::Unsupported,
+                         "unsupported sparse format of `" + lossy_utf8(entry.path) + "`"));
+    }
+    real_size = pax.sparse_real_size;
+    if (auto read = read_sparse_map_text(); !read) return read;
+  } else {
+    segments_.push_back({0, stored});
+  }
+  if (real_size) {
+    if (auto checked = check_sparse_map(segments_, data_left_, *real_size); !checked)
+      return checked;
+    entry.size = *real_size;
+  }
+  return {};
+}
+
 Result<std::optional<Entry>, IoError> Reader::next_entry() {
   if (archive_ended_) return std::optional<Entry>();
   if (auto skipped = skip_rest_of_entry(); !skipped) return Err(std::move(skipped).error());
 
-  PaxRecords pax;
-  std::optional<std::string> long_name, long_link;
+  Pending pending;
   for (;;) {
     auto block = read_block();
     if (!block) return Err(std::move(block).error());
@@ -189,45 +246,26 @@ Result<std::optional<Entry>, IoError> Reader::next_entry() {
     if (!checksum_matches(header))
       return Err(IoError(IoErrorKind::InvalidData, "archive header checksum mismatch"));
 
-    const char type = header[field::TYPE_FLAG.offset];
-    std::string path = pax.sparse_name ? *pax.sparse_name
-                       : pax.path      ? *pax.path
-                       : long_name     ? *long_name
-                                       : header_path(header);
-    auto size = parse_number(bytes(header, field::SIZE));
-    if (!size) return Err(invalid_field("size", path));
-
-    if (type == PAX_EXTENDED) {
-      PaxParser parser(std::move(pax));
-      auto read = read_record(*size, [&](std::string_view piece) { return parser.feed(piece); });
-      if (!read) return Err(std::move(read).error());
-      auto records = parser.finish();
-      if (!records) return Err(std::move(records).error());
-      pax = std::move(records).value();
-      continue;
-    }
-    if (type == PAX_GLOBAL) {
-      if (auto skipped = skip(*size); !skipped) return Err(std::move(skipped).error());
-      if (auto skipped = skip(padding_of(*size)); !skipped) return Err(std::move(skipped).error());
-      continue;
-    }
-    if (type == GNU_LONG_NAME || type == GNU_LONG_LINK) {
-      auto name = read_long_name(*size);
-      if (!name) return Err(std::move(name).error());
-      (type == GNU_LONG_NAME ? long_name : long_link) = std::move(name).value();
-      continue;
-    }
-
+    const PaxRecords& pax = pending.pax;
     Entry entry;
     entry.header = header;
-    entry.type_flag = type;
+    entry.type_flag = header[field::TYPE_FLAG.offset];
     entry.ustar = is_ustar(header);
-    entry.path = std::move(path);
+    entry.path = pax.sparse_name     ? *pax.sparse_name
+                 : pax.path          ? *pax.path
+                 : pending.long_name ? *pending.long_name
+                                     : header_path(header);
+    auto size = parse_number(bytes(header, field::SIZE));
+    if (!size) return Err(invalid_field("size", entry.path));
+    auto meta = read_meta_record(entry.type_flag, *size, pending);
+    if (!meta) return Err(std::move(meta).error());
+    if (*meta) continue;
+
     std::string_view header_link = text(header, field::LINK_NAME);
     if (pax.link_path) {
-      entry.link_text = std::move(pax.link_path);
-    } else if (long_link) {
-      entry.link_text = std::move(long_link);
+      entry.link_text = pax.link_path;
+    } else if (pending.long_link) {
+      entry.link_text = std::move(pending.long_link);
     } else if (!header_link.empty()) {
       entry.link_text = std::string(header_link);
     }
@@ -236,35 +274,8 @@ Result<std::optional<Entry>, IoError> Reader::next_entry() {
       return Err(invalid_field("mode", entry.path));
     entry.mode = static_cast<std::uint32_t>(*mode);
     entry.mtime = pax.has_mtime ? pax.mtime : parse_number(bytes(header, field::MTIME));
-
-    const std::uint64_t stored = pax.size.value_or(*size);
-    data_left_ = stored;
-    padding_ = padding_of(stored);
-    segments_.clear();
-    next_segment_ = 0;
-    segment_left_ = 0;
-    entry.size = stored;
-    std::optional<std::uint64_t> real_size;
-    if (type == GNU_SPARSE) {
-      real_size = parse_number(bytes(header, field::GNU_REAL_SIZE));
-      if (!real_size) return Err(invalid_field("sparse file size", entry.path));
-      if (auto read = read_sparse_map(header); !read) return Err(std::move(read).error());
-    } else if (pax.sparse_major || pax.old_sparse) {
-      // GNU's pax form; only its format 1.0 keeps the map where a reader of one pass finds it.
-      if (pax.sparse_major != 1u || pax.sparse_minor != 0u || !pax.sparse_real_size) {
-        return Err(IoError(IoErrorKind::Unsupported,
-                           "unsupported sparse format of `" + lossy_utf8(entry.path) + "`"));
-      }
-      real_size = pax.sparse_real_size;
-      if (auto read = read_sparse_map_text(); !read) return Err(std::move(read).error());
-    } else {
-      segments_.push_back({0, stored});
-    }
-    if (real_size) {
-      if (auto checked = check_sparse_map(segments_, data_left_, *real_size); !checked)
-        return Err(std::move(checked).error());
-      entry.size = *real_size;
-    }
+    if (auto started = start_data(header, pax, pax.size.value_or(*size), entry); !started)
+      return Err(std::move(started).error());
     return std::optional(std::move(entry));
   }
 }

@@ -3,9 +3,10 @@
 // The tar reader: walks the members of an archive read from a byte stream in one pass. It
 // applies pax extended records (path, linkpath, size, mtime), GNU long names and long link
 // names to the member that follows them, skips pax global headers, reads GNU sparse maps (of
-// old GNU headers and of GNU's pax format 1.0), and
-// hands each member's data out in pieces straight from its own buffer. It holds no more than
-// its buffer and the names of one member, whatever sizes the archive claims.
+// old GNU headers and of GNU's pax format 1.0), and hands each member's data out in pieces
+// straight from its own buffer. It holds no more than its buffer and the names and sparse map
+// of one member, whatever sizes the archive claims: a record is kept only as far as its data
+// has actually arrived.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +21,7 @@
 #include "core/result.hpp"
 #include "tar/entry.hpp"
 #include "tar/header.hpp"
+#include "tar/pax_records.hpp"
 #include "tar/sparse_map.hpp"
 
 namespace vanto::tar {
@@ -63,6 +65,18 @@ class Reader {
   // Passes over `n` bytes of the stream; fails as a short block when it ends first.
   Result<void, IoError> skip(std::uint64_t n);
   Result<void, IoError> skip_rest_of_entry();
+  // What the records before a member say about it.
+  struct Pending {
+    PaxRecords pax;
+    std::optional<std::string> long_name, long_link;
+  };
+  // Reads the record of a header of `type` whose data is `size` bytes into `pending`; false
+  // when the header is a member's own.
+  Result<bool, IoError> read_meta_record(char type, std::uint64_t size, Pending& pending);
+  // Makes the member's `stored` bytes of data the current ones, with the sparse map that
+  // places them; sets the entry's size.
+  Result<void, IoError> start_data(const Block& header, const PaxRecords& pax, std::uint64_t stored,
+                                   Entry& entry);
   // The data of a GNU long name or long link name record.
   Result<std::string, IoError> read_long_name(std::uint64_t size);
   // The map of a GNU sparse entry, from its header and the extension blocks after it.
@@ -70,6 +84,7 @@ class Reader {
   // The map that GNU's pax sparse format 1.0 puts before the data: decimal lines (the number
   // of runs, then each run's offset and length) filling whole blocks.
   Result<void, IoError> read_sparse_map_text();
+  // One decimal line of that map, counted against the member's data.
   Result<std::uint64_t, IoError> read_map_number();
   // Reads `size` bytes of record data and its padding, handing each piece to `consume`.
   template <class Consume>
