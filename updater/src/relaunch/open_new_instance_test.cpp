@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "testing/argument_log.hpp"
 #include "testing/scoped_env.hpp"
@@ -27,6 +28,7 @@ class OpenNewInstance : public ::testing::Test {
   fs::path log_ = scratch_ / "open.log";
   ScopedEnv env_{{"PATH", std::string(OPEN_STAND_IN_DIR) + ":" + std::getenv("PATH")},
                  {"VANTO_OPEN_LOG", log_.string()},
+                 {"VANTO_OPEN_PARENT_PEAK", std::nullopt},
                  {"VANTO_OPEN_WAIT_FOR", std::nullopt},
                  {"VANTO_OPEN_START", std::nullopt},
                  {"VANTO_OPEN_SIGNAL", std::nullopt},
@@ -95,6 +97,20 @@ TEST_F(OpenNewInstance, WaitsForTheToolToEnd) {
   releaser.join();
   EXPECT_TRUE(opened);
   EXPECT_TRUE(released);
+}
+
+TEST_F(OpenNewInstance, TheStandInCanTellItsCallersPeakMemory) {
+  const fs::path peak_file = scratch_ / "peak";
+  ScopedEnv control({{"VANTO_OPEN_PARENT_PEAK", peak_file.string()}});
+  {
+    // This process's own peak, at least as high as a block it has just touched whole.
+    std::vector<char> block(64 << 20, 1);
+    ASSERT_TRUE(open_new_instance("/Applications/quillo.app"));
+  }
+  unsigned long long peak = 0;
+  std::ifstream(peak_file) >> peak;
+  EXPECT_GE(peak, 64ull << 20);
+  EXPECT_LT(peak, 4ull << 30);
 }
 
 // Waits up to ten seconds for `file`, which the started application writes in one rename.

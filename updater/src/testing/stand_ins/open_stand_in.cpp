@@ -4,6 +4,11 @@
 // It accepts any arguments. What it does is set by environment variables, in this order:
 //   VANTO_OPEN_LOG=<file>       appends its arguments (without its own name) to <file> as one
 //                               record of an argument log (testing/argument_log.hpp).
+//   VANTO_OPEN_PARENT_PEAK=<file>
+//                               writes the peak resident memory of the program that called it,
+//                               in bytes and a line feed, to <file> (VmHWM of its parent in
+//                               /proc; Linux only): a benchmark's figure for a program whose
+//                               last act is to call `open`.
 //   VANTO_OPEN_WAIT_FOR=<file>  waits until <file> exists before going on (gives up after
 //                               120 seconds with exit status 124).
 //   VANTO_OPEN_START=1          starts the bundle named by its arguments, as `open` does:
@@ -125,6 +130,15 @@ void start_bundle(const std::vector<std::string>& args) {
   if (error != 0) fail("cannot start " + program + ": " + std::strerror(error), 1);
 }
 
+// VmHWM of the parent process in bytes; 0 when the system does not tell.
+unsigned long long parent_peak_memory() {
+  std::ifstream status("/proc/" + std::to_string(getppid()) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmHWM:")) return std::strtoull(line.c_str() + 6, nullptr, 10) * 1024;
+  }
+  return 0;
+}
+
 void end_by_signal(int signal) {
   const rlimit no_core = {0, 0};
   setrlimit(RLIMIT_CORE, &no_core);
@@ -142,6 +156,10 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (std::optional<std::string> log = setting("VANTO_OPEN_LOG")) {
     if (!vanto::testing::append_argument_record(*log, args)) fail("cannot write " + *log, 1);
+  }
+  if (std::optional<std::string> file = setting("VANTO_OPEN_PARENT_PEAK")) {
+    const unsigned long long peak = parent_peak_memory();
+    if (peak == 0 || !(std::ofstream(*file) << peak << "\n")) fail("cannot write " + *file, 1);
   }
   if (std::optional<std::string> file = setting("VANTO_OPEN_WAIT_FOR")) wait_for(*file);
   if (setting("VANTO_OPEN_START") == "1") start_bundle(args);
