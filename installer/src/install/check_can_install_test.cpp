@@ -4,16 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "install/location_checks.hpp"
+#include "testing/files.hpp"
 #include "testing/forked_child.hpp"
 #include "testing/inode_flag.hpp"
 #include "testing/scratch_dir.hpp"
@@ -23,24 +21,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using vanto::testing::InodeFlag;
+using vanto::testing::names_in;
+using vanto::testing::read_file;
 using vanto::testing::ScopedInodeFlag;
 using vanto::testing::ScratchDir;
 
 const std::string CANNOT_INSTALL =
     "Can't install from here. Move quillo to Applications, then open it again.";
-
-std::vector<std::string> names_in(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 TEST(CheckCanInstall, ProbesWithAFileThatItRemoves) {
   ScratchDir scratch;
@@ -69,7 +56,7 @@ TEST(CheckCanInstall, AProbeFileThatCannotBeRemovedStaysBehind) {
 TEST(CheckCanInstall, EveryFailureBecomesOneMessage) {
   ScratchDir scratch;
   fs::create_directory(scratch / "refusing");
-  std::ofstream(scratch / "a file") << "x";
+  vanto::testing::write_file(scratch / "a file", "x");
   const ScopedInodeFlag immutable(scratch / "refusing", InodeFlag::Immutable);
   for (const fs::path& folder : {scratch / "refusing", scratch / "missing", scratch / "a file"}) {
     auto probed = check_can_install(folder);
@@ -82,7 +69,7 @@ TEST(CheckCanInstall, EveryFailureBecomesOneMessage) {
 
 TEST(CheckCanInstall, ATakenNameIsLeftAloneAndAnotherDrawn) {
   ScratchDir scratch;
-  std::ofstream(scratch / ".tmpTAKEN1") << "someone else's";
+  vanto::testing::write_file(scratch / ".tmpTAKEN1", "someone else's");
   std::vector<std::string> drawn;
   const auto draw = [&](std::string_view prefix) {
     drawn.push_back(std::string(prefix) + (drawn.empty() ? "TAKEN1" : "FRESH1"));
@@ -96,7 +83,7 @@ TEST(CheckCanInstall, ATakenNameIsLeftAloneAndAnotherDrawn) {
 
 TEST(CheckCanInstall, GivesUpAfter65536TakenNames) {
   ScratchDir scratch;
-  std::ofstream(scratch / ".tmpTAKEN1") << "someone else's";
+  vanto::testing::write_file(scratch / ".tmpTAKEN1", "someone else's");
   std::uint32_t draws = 0;
   const auto draw = [&](std::string_view prefix) {
     ++draws;
