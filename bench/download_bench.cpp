@@ -1,24 +1,32 @@
 // The download-and-verify benchmark: a random package served from 127.0.0.1, fetched by curl
-// and by the update engine's download, verified by minisign and by the engine's verifier, with
-// the peak memory of one download. Prints each figure beside its target; exits 1 when a target
-// is missed or a step fails.
+// and by the update engine's download, verified by minisign, by the engine's verifier and by
+// libsodium alone, with the peak memory of a download. Every comparison is a series of pairs,
+// one warm-up each and then the two sides in turns, and shows the median of the per-pair
+// ratios with their minimum and maximum beside its target. Exits 1 when a target is missed or
+// a step fails.
 //
-//   download_bench [--size-mib N] [--runs N]
+//   download_bench [--size-mib N] [--pairs N]
 
+#include <fcntl.h>
 #include <sodium.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <functional>
+#include <initializer_list>
 #include <iterator>
-#include <limits>
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "base64/encode.hpp"
@@ -27,48 +35,27 @@
 #include "loopback_server.hpp"
 #include "minisign/public_key.hpp"
 #include "minisign/signature.hpp"
+#include "paired_runs.hpp"
+#include "peak_memory.hpp"
 #include "program_run.hpp"
 #include "scratch_folder.hpp"
 #include "signature/verify_signature.hpp"
 #include "update_record.hpp"
 
-namespace download_bench {
+namespace vanto_bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using vanto::Err;
 using vanto::MessageFailure;
-using vanto_bench::MIB;
-using vanto_bench::Result;
-using vanto_bench::run_checked;
-using vanto_bench::ScratchFolder;
-using vanto_bench::self_path;
+
+// With fewer pairs, one odd run can still move the median.
+constexpr int MIN_PAIRS = 11;
 constexpr const char* DOWNLOAD_ONCE = "--download-once";
+constexpr const char* VERIFY_ONCE = "--verify-once";
 
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// One figure: a step that returns the time it took, or a failure, and the best time so far.
-struct Timing {
-  double* best;
-  std::function<Result<double>()> timed;
-};
-
-// Runs every step `runs` times and keeps the smallest time of each. The steps take turns, in
-// their order and then backwards, so that a slow spell of the machine or the wake of the step
-// before weighs on the two sides of a comparison (neighbours in the list) alike.
-Result<void> best_in_turns(int runs, const std::vector<Timing>& timings) {
-  for (const Timing& timing : timings) *timing.best = std::numeric_limits<double>::infinity();
-  for (int i = 0; i < runs; ++i) {
-    for (std::size_t k = 0; k < timings.size(); ++k) {
-      const Timing& timing = timings[i % 2 == 0 ? k : timings.size() - 1 - k];
-      auto seconds = timing.timed();
-      if (!seconds) return Err(std::move(seconds).error());
-      *timing.best = std::min(*timing.best, *seconds);
-    }
-  }
-  return {};
+double seconds_between(Clock::time_point start, Clock::time_point end) {
+  return std::chrono::duration<double>(end - start).count();
 }
 
 Result<std::string> read_file(const std::filesystem::path& path) {
@@ -135,211 +122,284 @@ Result<SignedPackage> make_signed_package(const ScratchFolder& scratch, std::uin
   return made;
 }
 
-vanto_updater::Update update_of(const std::string& url, const SignedPackage& made) {
-  return vanto_bench::update_record(url, made.public_key, made.prehashed,
-                                    "/Applications/quillo.app");
-}
-
-// One download's times: until the report of the read that found the end, and to the return
-// of the call (with the verification).
-struct DownloadTimes {
-  double body = 0;
-  double whole = 0;
-};
-
-Result<vanto_updater::PackageBuffer> download(const vanto_updater::Update& update,
-                                              std::uint64_t size, DownloadTimes* times) {
-  Clock::time_point start = Clock::now();
-  Clock::time_point body_end;
+// The child's part of a download pair: one download in a fresh process, timed from the
+// request to the report of the read that found the end (the verification after it is not
+// counted); prints that time and the process's own peak memory.
+int download_once(const std::string& url, const std::string& signature,
+                  const std::string& public_key) {
+  const vanto_updater::Update update =
+      update_record(url, public_key, signature, "/Applications/quillo.app");
+  const Clock::time_point start = Clock::now();
+  Clock::time_point body_end = start;
   auto package =
       update.download_extended_inner([&body_end](std::size_t length, std::optional<std::uint64_t>) {
         if (length == 0) body_end = Clock::now();
       });
-  Clock::time_point end = Clock::now();
-  if (!package)
-    return Err(MessageFailure("download failed: " + vanto::render_chain(package.error())));
-  if (package->size() != size) return Err(MessageFailure("download returned a wrong size"));
-  if (times != nullptr) {
-    times->body = std::chrono::duration<double>(body_end - start).count();
-    times->whole = std::chrono::duration<double>(end - start).count();
-  }
-  return std::move(*package);
-}
-
-// The child's part of the peak-memory figure: one download, nothing else.
-int download_once(const std::string& url, const std::string& signature,
-                  const std::string& public_key) {
-  SignedPackage made;
-  made.prehashed = signature;
-  made.public_key = public_key;
-  auto update = update_of(url, made);
-  auto package = update.download_extended_inner();
   if (!package) {
     std::fprintf(stderr, "download failed: %s\n", vanto::render_chain(package.error()).c_str());
+    return 1;
+  }
+  const std::optional<std::uint64_t> peak = own_peak_memory();
+  if (!peak) {
+    std::fprintf(stderr, "the peak memory is not known here\n");
+    return 1;
+  }
+  std::printf("%.9f %llu\n", seconds_between(start, body_end),
+              static_cast<unsigned long long>(*peak));
+  return 0;
+}
+
+// The child's part of a whole-process verification pair: the package file, mapped, verified
+// as the engine verifies a downloaded package. Exits 0 when it verifies.
+int verify_once(const std::string& package_file, const std::string& signature,
+                const std::string& public_key) {
+  const int fd = open(package_file.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat info {};
+  const bool readable = fd >= 0 && fstat(fd, &info) == 0 && info.st_size > 0;
+  const auto size = static_cast<std::size_t>(info.st_size);
+  void* mapped = readable ? mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
+  if (fd >= 0) close(fd);
+  if (mapped == MAP_FAILED) {
+    std::fprintf(stderr, "cannot map %s\n", package_file.c_str());
+    return 1;
+  }
+  auto verified = vanto_updater::verify_signature(
+      std::string_view(static_cast<const char*>(mapped), size), signature, public_key);
+  munmap(mapped, size);
+  if (!verified) {
+    std::fprintf(stderr, "verification failed: %s\n",
+                 vanto::render_chain(verified.error()).c_str());
     return 1;
   }
   return 0;
 }
 
-struct Figures {
-  double curl_body = 0;     // curl's own transfer time
-  double curl_process = 0;  // curl's run, start to exit
-  double ours_body = 0;     // to the last report
-  double ours_whole = 0;    // with the verification
-  double minisign_prehashed = 0;
-  double minisign_legacy = 0;
-  double ours_prehashed = 0;
-  double ours_legacy = 0;
-  double ed25519 = 0;          // crypto_sign_verify_detached over the package
-  std::uint64_t peak_rss = 0;  // of a process that makes one download
+// Times `work`, which tells whether it succeeded.
+template <class Work>
+Result<double> timed(const char* what, Work work) {
+  const Clock::time_point start = Clock::now();
+  const bool ok = work();
+  const double seconds = seconds_between(start, Clock::now());
+  if (!ok) return Err(MessageFailure(std::string(what) + " failed"));
+  return seconds;
+}
+
+std::string rate_text(double mib, double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.0f MiB/s", mib / seconds);
+  return text;
+}
+
+std::string seconds_text(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f s", seconds);
+  return text;
+}
+
+std::string mib_text(double bytes) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f MiB", bytes / MIB);
+  return text;
+}
+
+// One comparison as the table shows it.
+struct Row {
+  std::string figure;
+  std::string ours;       // the median of our side
+  std::string reference;  // the median of the other side
+  Spread ratio;           // of the per-pair ratios, ours against the reference
+  bool at_least;          // the target is a floor; otherwise a ceiling
+  double target;          // for the median ratio
+
+  bool met() const { return at_least ? ratio.median >= target : ratio.median <= target; }
 };
 
-Result<double> time_curl(const std::string& url, double* process_seconds) {
-  auto run = run_checked({"curl", "-s", "-o", "/dev/null", "-w", "%{time_total}", url});
-  if (!run) return Err(std::move(run).error());
-  *process_seconds = std::min(*process_seconds, run->seconds);
-  return std::strtod(run->out.c_str(), nullptr);
-}
+struct Bench {
+  SignedPackage made;
+  std::uint64_t size = 0;
+  int pairs = 0;
+  std::string self;  // this program, for its child modes
+  std::string url;
+  std::vector<double> peaks;  // of every download child but the warm-ups
 
-Result<double> time_our_verify(std::string_view package, const std::string& signature,
-                               const std::string& public_key) {
-  Clock::time_point start = Clock::now();
-  auto verified = vanto_updater::verify_signature(package, signature, public_key);
-  double seconds = seconds_since(start);
-  if (!verified)
-    return Err(MessageFailure("verification failed: " + vanto::render_chain(verified.error())));
-  return seconds;
-}
+  double mib() const { return static_cast<double>(size) / MIB; }
 
-Result<double> time_ed25519(std::string_view package, const std::filesystem::path& signature_file,
-                            const std::filesystem::path& public_key_file) {
-  auto signature_text = read_file(signature_file);
-  auto key_text = read_file(public_key_file);
-  if (!signature_text || !key_text) return Err(MessageFailure("cannot read the key files"));
-  auto signature = vanto::minisign::Signature::decode(*signature_text);
-  auto key = vanto::minisign::PublicKey::decode(*key_text);
-  if (!signature || !key) return Err(MessageFailure("cannot decode the key files"));
-  Clock::time_point start = Clock::now();
-  int verified = crypto_sign_verify_detached(signature->signature().data(),
-                                             reinterpret_cast<const unsigned char*>(package.data()),
-                                             package.size(), key->key().data());
-  double seconds = seconds_since(start);
-  if (verified != 0) return Err(MessageFailure("plain Ed25519 verification failed"));
-  return seconds;
-}
-
-Result<Figures> measure(const SignedPackage& made, std::uint64_t size, int runs,
-                        const std::string& self) {
-  auto server = LoopbackServer::start(made.package);
-  if (!server) return Err(std::move(server).error());
-  const std::string url = (*server)->url();
-  const vanto_updater::Update update = update_of(url, made);
-  Figures figures;
-  figures.curl_process = figures.ours_whole = std::numeric_limits<double>::infinity();
-  auto downloaded = best_in_turns(
-      runs, {
-                {&figures.curl_body, [&] { return time_curl(url, &figures.curl_process); }},
-                {&figures.ours_body,
-                 [&]() -> Result<double> {
-                   DownloadTimes times;
-                   if (auto package = download(update, size, &times); !package)
-                     return Err(std::move(package).error());
-                   figures.ours_whole = std::min(figures.ours_whole, times.whole);
-                   return times.body;
-                 }},
-            });
-  if (!downloaded) return Err(std::move(downloaded).error());
-
-  {
-    auto package = download(update, size, nullptr);
-    if (!package) return Err(std::move(package).error());
-    const std::string_view bytes = package->view();
-    auto minisign = [&made](const std::filesystem::path& signature) {
-      return [&made, signature]() -> Result<double> {
-        auto run = run_checked({"minisign", "-V", "-q", "-p", made.public_key_file, "-m",
-                                made.package, "-x", signature});
-        if (!run) return Err(std::move(run).error());
-        return run->seconds;
-      };
+  // Download pairs against curl writing its body to `output`: our throughput over curl's,
+  // each side's own time for the transfer.
+  Result<Row> download(const char* figure, const std::string& output, double target) {
+    const Step curl = [&]() -> Result<double> {
+      auto run = run_checked({"curl", "-s", "-o", output, "-w", "%{time_total}", url});
+      if (!run) return Err(std::move(run).error());
+      // Each run writes its file anew, into fresh memory.
+      if (output != "/dev/null") std::filesystem::remove(output);
+      return std::strtod(run->out.c_str(), nullptr);
     };
-    auto verified = best_in_turns(
-        runs, {
-                  {&figures.minisign_prehashed, minisign(made.prehashed_file)},
-                  {&figures.ours_prehashed,
-                   [&] { return time_our_verify(bytes, made.prehashed, made.public_key); }},
-                  {&figures.ours_legacy,
-                   [&] { return time_our_verify(bytes, made.legacy, made.public_key); }},
-                  {&figures.ed25519,
-                   [&] { return time_ed25519(bytes, made.legacy_file, made.public_key_file); }},
-                  {&figures.minisign_legacy, minisign(made.legacy_file)},
-              });
-    if (!verified) return Err(std::move(verified).error());
+    std::vector<double> series_peaks;
+    const Step ours = [&]() -> Result<double> {
+      auto run = run_checked({self, DOWNLOAD_ONCE, url, made.prehashed, made.public_key});
+      if (!run) return Err(std::move(run).error());
+      char* end = nullptr;
+      const double seconds = std::strtod(run->out.c_str(), &end);
+      const double peak = std::strtod(end, nullptr);
+      if (seconds <= 0 || peak <= 0)
+        return Err(MessageFailure("the download child printed no figures"));
+      series_peaks.push_back(peak);
+      return seconds;
+    };
+    auto runs = run_pairs(pairs, curl, ours);
+    if (!runs) return Err(std::move(runs).error());
+    // The first of ours was the warm-up.
+    peaks.insert(peaks.end(), series_peaks.begin() + 1, series_peaks.end());
+    return Row{figure,
+               rate_text(mib(), spread_of(runs->ours).median),
+               rate_text(mib(), spread_of(runs->reference).median),
+               spread_of(ratios(runs->reference, runs->ours)),
+               true,
+               target};
   }
 
-  // In a process of its own, so that nothing of this one counts.
-  auto child = run_checked({self, DOWNLOAD_ONCE, url, made.prehashed, made.public_key});
-  if (!child) return Err(std::move(child).error());
-  figures.peak_rss = child->peak_rss_bytes;
-  return figures;
+  // Verification pairs: our time over the reference's.
+  Result<Row> verification(const char* figure, const Step& reference, const Step& ours) const {
+    auto runs = run_pairs(pairs, reference, ours);
+    if (!runs) return Err(std::move(runs).error());
+    return Row{figure,
+               seconds_text(spread_of(runs->ours).median),
+               seconds_text(spread_of(runs->reference).median),
+               spread_of(ratios(runs->ours, runs->reference)),
+               false,
+               1.05};
+  }
+
+  // Whole process against whole process: minisign -V of the file against our verifier in a
+  // child of its own, over the same file.
+  Result<Row> verification_of_processes() const {
+    const Step minisign = [&]() -> Result<double> {
+      auto run = run_checked({"minisign", "-V", "-q", "-p", made.public_key_file, "-m",
+                              made.package, "-x", made.prehashed_file});
+      if (!run) return Err(std::move(run).error());
+      return run->seconds;
+    };
+    const Step ours = [&]() -> Result<double> {
+      auto run = run_checked({self, VERIFY_ONCE, made.package, made.prehashed, made.public_key});
+      if (!run) return Err(std::move(run).error());
+      return run->seconds;
+    };
+    return verification("pre-hashed, whole process (ours / minisign)", minisign, ours);
+  }
+
+  // In process against in process, over the package in memory: our verifier against the work
+  // that no verifier can skip, libsodium's BLAKE2b-512 of the package (pre-hashed) or its
+  // Ed25519 check of the package (legacy).
+  Result<std::vector<Row>> verification_in_process() const {
+    auto package = read_file(made.package);
+    auto legacy_file = read_file(made.legacy_file);
+    auto key_file = read_file(made.public_key_file);
+    if (!package || !legacy_file || !key_file) return Err(MessageFailure("cannot read the files"));
+    auto legacy = vanto::minisign::Signature::decode(*legacy_file);
+    auto key = vanto::minisign::PublicKey::decode(*key_file);
+    if (!legacy || !key) return Err(MessageFailure("cannot decode the key files"));
+    const auto* bytes = reinterpret_cast<const unsigned char*>(package->data());
+    const std::string_view view = *package;
+
+    const Step blake2b = [&] {
+      return timed("BLAKE2b-512", [&] {
+        unsigned char hash[crypto_generichash_BYTES_MAX];
+        return crypto_generichash(hash, sizeof hash, bytes, view.size(), nullptr, 0) == 0;
+      });
+    };
+    const Step ed25519 = [&] {
+      return timed("Ed25519", [&] {
+        return crypto_sign_verify_detached(legacy->signature().data(), bytes, view.size(),
+                                           key->key().data()) == 0;
+      });
+    };
+    const auto ours = [&](const std::string& signature) -> Step {
+      return [&, signature] {
+        return timed("our verification", [&] {
+          return bool(vanto_updater::verify_signature(view, signature, made.public_key));
+        });
+      };
+    };
+    std::vector<Row> rows;
+    for (auto [figure, floor, signature] :
+         {std::tuple{"pre-hashed, in process (ours / BLAKE2b-512)", &blake2b, &made.prehashed},
+          std::tuple{"legacy, in process (ours / Ed25519)", &ed25519, &made.legacy}}) {
+      auto row = verification(figure, *floor, ours(*signature));
+      if (!row) return Err(std::move(row).error());
+      rows.push_back(std::move(*row));
+    }
+    return rows;
+  }
+
+  // Our peak memory in every download against the package plus 64 MiB.
+  Row peak_memory() const {
+    const double limit = static_cast<double>(size + 64 * MIB);
+    std::vector<double> shares;
+    for (double peak : peaks) shares.push_back(peak / limit);
+    return Row{"download peak memory (ours / size + 64 MiB)",
+               mib_text(spread_of(peaks).median),
+               mib_text(limit),
+               spread_of(shares),
+               false,
+               1.0};
+  }
+};
+
+std::string load_average() {
+  std::ifstream in("/proc/loadavg");
+  std::string one, five, fifteen;
+  if (!(in >> one >> five >> fifteen)) return "unknown";
+  return one + " " + five + " " + fifteen;
 }
 
-bool print_table(const Figures& f, std::uint64_t size, int runs) {
-  const double mib = static_cast<double>(size) / MIB;
-  const double memory_limit = static_cast<double>(size + 64 * MIB);
-  std::printf(
-      "download and verification of a %.0f MiB package from 127.0.0.1, best of %d runs, "
-      "%u cores\n\n",
-      mib, runs, std::thread::hardware_concurrency());
-  std::printf("%-42s %14s %14s %7s %8s  %s\n", "figure", "ours", "reference", "ratio", "target",
-              "result");
+bool print_table(const std::vector<Row>& rows) {
+  std::printf("%-46s %12s %12s  %-25s %8s  %s\n", "figure", "ours", "reference",
+              "ratio min / median / max", "target", "result");
   bool all_met = true;
-  auto row = [&all_met](const char* name, const std::string& ours, const std::string& reference,
-                        double ratio, const char* target, bool met) {
-    all_met = all_met && met;
-    std::printf("%-42s %14s %14s %7.3f %8s  %s\n", name, ours.c_str(), reference.c_str(), ratio,
-                target, met ? "PASS" : "MISS");
-  };
-  auto rate = [mib](double seconds) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.0f MiB/s", mib / seconds);
-    return std::string(text);
-  };
-  auto time = [](double seconds) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3f s", seconds);
-    return std::string(text);
-  };
-  auto megabytes = [](double bytes) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f MiB", bytes / MIB);
-    return std::string(text);
-  };
-  const double download_ratio = f.curl_body / f.ours_body;
-  row("download throughput (ours / curl)", rate(f.ours_body), rate(f.curl_body), download_ratio,
-      ">= 0.95", download_ratio >= 0.95);
-  const double prehashed_ratio = f.ours_prehashed / f.minisign_prehashed;
-  row("pre-hashed verification (ours / minisign)", time(f.ours_prehashed),
-      time(f.minisign_prehashed), prehashed_ratio, "<= 1.05", prehashed_ratio <= 1.05);
-  const double legacy_ratio = f.ours_legacy / f.ed25519;
-  row("legacy verification (ours / Ed25519)", time(f.ours_legacy), time(f.ed25519), legacy_ratio,
-      "<= 1.05", legacy_ratio <= 1.05);
-  const double memory_ratio = static_cast<double>(f.peak_rss) / memory_limit;
-  row("download peak memory (ours / size+64 MiB)", megabytes(static_cast<double>(f.peak_rss)),
-      megabytes(memory_limit), memory_ratio, "<= 1.00", memory_ratio <= 1.0);
-
-  std::printf("\nalso measured:\n");
-  std::printf("  curl, whole process run:                 %s (%s)\n", time(f.curl_process).c_str(),
-              rate(f.curl_process).c_str());
-  std::printf("  curl, its own transfer time:             %s\n", time(f.curl_body).c_str());
-  std::printf("  our download, to the last report:        %s\n", time(f.ours_body).c_str());
-  std::printf("  our download, with the verification:     %s\n", time(f.ours_whole).c_str());
-  std::printf("  minisign -V of the legacy signature:     %s\n", time(f.minisign_legacy).c_str());
+  for (const Row& row : rows) {
+    char spread[64], target[16];
+    std::snprintf(spread, sizeof spread, "%.3f / %.3f / %.3f", row.ratio.min, row.ratio.median,
+                  row.ratio.max);
+    std::snprintf(target, sizeof target, "%s %.2f", row.at_least ? ">=" : "<=", row.target);
+    std::printf("%-46s %12s %12s  %-25s %8s  %s\n", row.figure.c_str(), row.ours.c_str(),
+                row.reference.c_str(), spread, target, row.met() ? "PASS" : "MISS");
+    all_met = all_met && row.met();
+  }
   return all_met;
+}
+
+Result<std::vector<Row>> measure(Bench& bench) {
+  auto server = LoopbackServer::start(bench.made.package);
+  if (!server) return Err(std::move(server).error());
+  bench.url = (*server)->url();
+
+  std::vector<Row> rows;
+  auto to_null = bench.download("download, curl to /dev/null (ours / curl)", "/dev/null", 0.80);
+  if (!to_null) return Err(std::move(to_null).error());
+  rows.push_back(std::move(*to_null));
+  auto memory = ScratchFolder::create_in_memory("download-bench");
+  if (memory) {
+    auto to_tmpfs = bench.download("download, curl to a tmpfs file (ours / curl)",
+                                   **memory / "package.bin", 1.0);
+    if (!to_tmpfs) return Err(std::move(to_tmpfs).error());
+    rows.push_back(std::move(*to_tmpfs));
+  } else {
+    std::printf("not measured: curl to a tmpfs file (%s)\n", memory.error().message().c_str());
+  }
+  rows.push_back(bench.peak_memory());
+
+  auto processes = bench.verification_of_processes();
+  if (!processes) return Err(std::move(processes).error());
+  rows.push_back(std::move(*processes));
+  auto in_process = bench.verification_in_process();
+  if (!in_process) return Err(std::move(in_process).error());
+  for (Row& row : *in_process) rows.push_back(std::move(row));
+  return rows;
 }
 
 struct Options {
   std::uint64_t size_mib = 512;
-  int runs = 5;
+  int pairs = 15;
 };
 
 std::optional<Options> parse_options(int argc, char** argv) {
@@ -351,8 +411,8 @@ std::optional<Options> parse_options(int argc, char** argv) {
     if (value <= 0) return std::nullopt;
     if (word == "--size-mib") {
       options.size_mib = static_cast<std::uint64_t>(value);
-    } else if (word == "--runs") {
-      options.runs = static_cast<int>(value);
+    } else if (word == "--pairs" && value >= MIN_PAIRS) {
+      options.pairs = static_cast<int>(value);
     } else {
       return std::nullopt;
     }
@@ -369,31 +429,45 @@ int run(int argc, char** argv) {
   }
   if (argc == 5 && std::string_view(argv[1]) == DOWNLOAD_ONCE)
     return download_once(argv[2], argv[3], argv[4]);
+  if (argc == 5 && std::string_view(argv[1]) == VERIFY_ONCE)
+    return verify_once(argv[2], argv[3], argv[4]);
   auto options = parse_options(argc, argv);
   if (!options) {
-    std::fprintf(stderr, "usage: download_bench [--size-mib N] [--runs N]\n");
+    std::fprintf(stderr, "usage: download_bench [--size-mib N] [--pairs N (%d or more)]\n",
+                 MIN_PAIRS);
     return 2;
   }
-  const std::uint64_t size = options->size_mib * MIB;
   auto scratch = ScratchFolder::create("download-bench");
   if (!scratch) {
     std::fprintf(stderr, "download_bench: %s\n", scratch.error().message().c_str());
     return 1;
   }
-  auto made = make_signed_package(**scratch, size);
+  Bench bench;
+  bench.size = options->size_mib * MIB;
+  bench.pairs = options->pairs;
+  bench.self = self_path(argv[0]);
+  auto made = make_signed_package(**scratch, bench.size);
   if (!made) {
     std::fprintf(stderr, "download_bench: %s\n", made.error().message().c_str());
     return 1;
   }
-  auto figures = measure(*made, size, options->runs, self_path(argv[0]));
-  if (!figures) {
-    std::fprintf(stderr, "download_bench: %s\n", figures.error().message().c_str());
+  bench.made = std::move(*made);
+
+  std::printf(
+      "download and verification of a %.0f MiB package from 127.0.0.1: %d pairs after one "
+      "warm-up each, %u cores, load average %s at the start\n\n",
+      bench.mib(), bench.pairs, std::thread::hardware_concurrency(), load_average().c_str());
+  auto rows = measure(bench);
+  if (!rows) {
+    std::fprintf(stderr, "download_bench: %s\n", rows.error().message().c_str());
     return 1;
   }
-  return print_table(*figures, size, options->runs) ? 0 : 1;
+  const bool all_met = print_table(*rows);
+  std::printf("\nload average %s at the end\n", load_average().c_str());
+  return all_met ? 0 : 1;
 }
 
 }  // namespace
-}  // namespace download_bench
+}  // namespace vanto_bench
 
-int main(int argc, char** argv) { return download_bench::run(argc, argv); }
+int main(int argc, char** argv) { return vanto_bench::run(argc, argv); }

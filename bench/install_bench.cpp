@@ -29,6 +29,8 @@
 
 #include "bench_result.hpp"
 #include "bundle_generator.hpp"
+#include "paired_runs.hpp"
+#include "peak_memory.hpp"
 #include "program_run.hpp"
 #include "scratch_folder.hpp"
 #include "update_record.hpp"
@@ -42,15 +44,6 @@ using vanto::Err;
 using vanto::MessageFailure;
 
 constexpr const char* INSTALL_ONCE = "--install-once";
-
-// The peak resident memory of this process so far (VmHWM), in bytes; 0 when unknown.
-std::uint64_t peak_resident_bytes() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.starts_with("VmHWM:")) return std::strtoull(line.c_str() + 6, nullptr, 10) * 1024;
-  }
-  return 0;
-}
 
 Result<vanto_updater::PackageBuffer> read_package(const fs::path& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -88,7 +81,12 @@ int install_once(const fs::path& package_file, const fs::path& bundle) {
                  vanto::render_chain(installed.error()).c_str());
     return 1;
   }
-  std::printf("%.9f %llu\n", seconds, static_cast<unsigned long long>(peak_resident_bytes()));
+  const std::optional<std::uint64_t> peak = own_peak_memory();
+  if (!peak) {
+    std::fprintf(stderr, "install_bench: the peak memory is not known here\n");
+    return 1;
+  }
+  std::printf("%.9f %llu\n", seconds, static_cast<unsigned long long>(*peak));
   return 0;
 }
 
@@ -241,26 +239,11 @@ Result<Round> run_round(const Scene& scene, const std::string& self, bool forwar
   return round;
 }
 
-struct Spread {
-  double min = 0;
-  double median = 0;
-  double max = 0;
-};
-
-Spread spread_of(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  const double median = n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-  return {values.front(), median, values.back()};
-}
-
 bool report(const std::vector<Round>& rounds, const BundleFigures& bundle,
             std::uint64_t package_bytes, bool full_old_bundle) {
-  std::vector<double> vs_tar, vs_floor, ours, tar, floor, process;
+  std::vector<double> ours, tar, floor, process;
   std::uint64_t peak = 0;
   for (const Round& r : rounds) {
-    vs_tar.push_back(r.ours.install / r.tar_and_mv);
-    vs_floor.push_back(r.ours.install / r.floor);
     ours.push_back(r.ours.install);
     process.push_back(r.ours.process);
     tar.push_back(r.tar_and_mv);
@@ -283,8 +266,8 @@ bool report(const std::vector<Round>& rounds, const BundleFigures& bundle,
     std::printf("%-46s %8.3f %8.3f %8.3f %8s  %s\n", name, s.min, s.median, s.max,
                 ("<= " + std::to_string(target).substr(0, 4)).c_str(), met ? "PASS" : "MISS");
   };
-  row("Update::install / (tar -xzf + mv)", spread_of(vs_tar), 0.70);
-  row("Update::install / (igzip -d + tar -xf)", spread_of(vs_floor), 1.2);
+  row("Update::install / (tar -xzf + mv)", spread_of(ratios(ours, tar)), 0.70);
+  row("Update::install / (igzip -d + tar -xf)", spread_of(ratios(ours, floor)), 1.2);
   const double limit = static_cast<double>(package_bytes + 64 * MIB);
   const bool memory_met = static_cast<double>(peak) <= limit;
   all_met = all_met && memory_met;

@@ -14,7 +14,7 @@
 #include <cstring>
 #include <string_view>
 
-namespace download_bench {
+namespace vanto_bench {
 namespace {
 
 vanto::MessageFailure system_failure(std::string what) {
@@ -125,4 +125,4 @@ void LoopbackServer::answer(int connection) {
   shutdown(connection, SHUT_WR);
 }
 
-}  // namespace download_bench
+}  // namespace vanto_bench

@@ -12,7 +12,7 @@
 #include "core/message_failure.hpp"
 #include "core/result.hpp"
 
-namespace download_bench {
+namespace vanto_bench {
 
 class LoopbackServer {
  public:
@@ -41,4 +41,4 @@ class LoopbackServer {
   std::thread thread_;
 };
 
-}  // namespace download_bench
+}  // namespace vanto_bench

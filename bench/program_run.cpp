@@ -1,7 +1,6 @@
 #include "program_run.hpp"
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +13,11 @@
 namespace vanto_bench {
 
 vanto::Result<ProgramRun, vanto::MessageFailure> run_program(const std::vector<std::string>& argv) {
+  // Everything the child needs is made before the fork, which it follows with exec alone
+  // (execvp looks the program up without allocating).
+  std::vector<char*> words;
+  for (const std::string& word : argv) words.push_back(const_cast<char*>(word.c_str()));
+  words.push_back(nullptr);
   // The child's output, and a pipe that carries its errno when the exec fails and closes
   // unwritten when it succeeds.
   int out_pipe[2];
@@ -24,18 +28,15 @@ vanto::Result<ProgramRun, vanto::MessageFailure> run_program(const std::vector<s
     close(out_pipe[1]);
     return vanto::Err(vanto::MessageFailure("pipe failed"));
   }
-  std::vector<char*> words;
-  for (const std::string& word : argv) words.push_back(const_cast<char*>(word.c_str()));
-  words.push_back(nullptr);
 
   ProgramRun run;
-  auto started = std::chrono::steady_clock::now();
+  const auto started = std::chrono::steady_clock::now();
   // fork and exec, not posix_spawn: a child that shares this process's memory until its exec
-  // (vfork) would report this process's peak memory as its own.
+  // (vfork) would report at least this process's peak memory as its own.
   const pid_t child = fork();
+  const int fork_error = errno;
   if (child == 0) {
-    dup2(out_pipe[1], STDOUT_FILENO);
-    execvp(words[0], words.data());
+    if (dup2(out_pipe[1], STDOUT_FILENO) >= 0) execvp(words[0], words.data());
     const int error = errno;
     (void)!write(exec_pipe[1], &error, sizeof error);
     _exit(127);
@@ -50,7 +51,7 @@ vanto::Result<ProgramRun, vanto::MessageFailure> run_program(const std::vector<s
     close(out_pipe[0]);
     if (exec_failed) waitpid(child, nullptr, 0);
     return vanto::Err(vanto::MessageFailure("cannot start " + argv[0] + ": " +
-                                            std::strerror(child < 0 ? errno : exec_error)));
+                                            std::strerror(child < 0 ? fork_error : exec_error)));
   }
   char chunk[4096];
   for (ssize_t n; (n = read(out_pipe[0], chunk, sizeof chunk)) != 0;) {
@@ -59,15 +60,9 @@ vanto::Result<ProgramRun, vanto::MessageFailure> run_program(const std::vector<s
     run.out.append(chunk, static_cast<std::size_t>(n));
   }
   close(out_pipe[0]);
-  rusage usage{};
-  while (wait4(child, &run.status, 0, &usage) < 0 && errno == EINTR) {
+  while (waitpid(child, &run.status, 0) < 0 && errno == EINTR) {
   }
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-#if defined(__APPLE__)
-  run.peak_rss_bytes = static_cast<std::uint64_t>(usage.ru_maxrss);
-#else
-  run.peak_rss_bytes = static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;  // in KiB here
-#endif
   return run;
 }
 

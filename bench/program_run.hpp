@@ -1,8 +1,9 @@
 #pragma once
 
-// Runs a program to its end, timing it and collecting its output and peak memory.
+// Runs a program to its end, timing it and collecting its output. Its peak memory is not
+// taken here: even after fork and exec, a child's ru_maxrss counts the pages it held from this
+// process before the exec, so a program measured for memory prints its own (peak_memory.hpp).
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,14 +13,14 @@
 namespace vanto_bench {
 
 struct ProgramRun {
-  int status = -1;                   // its wait status (0: exited with status 0)
-  double seconds = 0;                // wall-clock time from its start to its exit
-  std::uint64_t peak_rss_bytes = 0;  // its peak resident memory, as the system counts it
-  std::string out;                   // its standard output
+  int status = -1;     // its wait status (0: exited with status 0)
+  double seconds = 0;  // wall-clock time from just before its start to its exit
+  std::string out;     // its standard output
 };
 
-// Runs `argv` (the program looked up on PATH unless it holds a slash), with standard error
-// passed through. Fails when it cannot be started.
+// Runs `argv` (the program looked up on PATH unless it holds a slash) in a child made by fork
+// and exec, with standard error passed through. Fails when no child can be made or the program
+// cannot be started (not found, not executable).
 vanto::Result<ProgramRun, vanto::MessageFailure> run_program(const std::vector<std::string>& argv);
 
 // As run_program, and fails naming the command when it ends otherwise than with exit code 0.

@@ -1,7 +1,6 @@
 #pragma once
 
-// A fresh folder under the system's temporary folder, removed with everything in it when the
-// value ends.
+// A fresh folder, removed with everything in it when the value ends.
 
 #include <filesystem>
 #include <memory>
@@ -14,8 +13,13 @@ namespace vanto_bench {
 
 class ScratchFolder {
  public:
-  // Makes the folder, named `prefix` and six random characters; fails when it cannot be made.
+  // Makes the folder under the system's temporary folder, named `prefix` and six random
+  // characters; fails when it cannot be made.
   static vanto::Result<std::unique_ptr<ScratchFolder>, vanto::MessageFailure> create(
+      std::string_view prefix);
+  // As create, on a file system in memory (the tmpfs at /dev/shm), where a written file lands
+  // in fresh memory; fails where there is none.
+  static vanto::Result<std::unique_ptr<ScratchFolder>, vanto::MessageFailure> create_in_memory(
       std::string_view prefix);
   ~ScratchFolder();
   ScratchFolder(const ScratchFolder&) = delete;
@@ -26,6 +30,8 @@ class ScratchFolder {
 
  private:
   explicit ScratchFolder(std::filesystem::path path) : path_(std::move(path)) {}
+  static vanto::Result<std::unique_ptr<ScratchFolder>, vanto::MessageFailure> create_under(
+      const std::filesystem::path& base, std::string_view prefix);
   std::filesystem::path path_;
 };
 

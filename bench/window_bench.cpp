@@ -26,11 +26,13 @@
 
 #include "exit/exit_process.hpp"
 #include "app/run_installer.hpp"
+#include "paired_runs.hpp"
 #include "scratch_folder.hpp"
 #include "shell/run_native.hpp"
 #include "window_testing/child_process.hpp"
 #include "window_testing/xvfb_display.hpp"
 
+namespace vanto_bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -153,15 +155,6 @@ std::map<std::string, double> run_child(const char* self, const std::string& nam
   return figures;
 }
 
-struct Spread {
-  double min, median, max;
-};
-
-Spread spread(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return {values.front(), values[values.size() / 2], values.back()};
-}
-
 bool all_met = true;
 
 void row(const char* figure, const Spread& s, const char* unit, const char* target, bool met) {
@@ -170,15 +163,13 @@ void row(const char* figure, const Spread& s, const char* unit, const char* targ
   all_met = all_met && met;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--scenario") == 0)
     return run_scenario(argv[2], std::atoi(argv[3]));
   int runs = 11;
   if (argc == 3 && std::strcmp(argv[1], "--runs") == 0) runs = std::max(1, std::atoi(argv[2]));
 
-  auto scratch = vanto_bench::ScratchFolder::create("window-bench");
+  auto scratch = ScratchFolder::create("window-bench");
   if (!scratch) {
     std::fprintf(stderr, "window_bench: %s\n", scratch.error().message().c_str());
     return 2;
@@ -221,36 +212,41 @@ int main(int argc, char** argv) {
   std::printf("window benchmark: %d runs of 1 s each per figure, after a warm-up\n", runs);
   std::printf("%-46s %10s %10s %10s %-5s %-12s\n", "figure", "min", "median", "max", "unit",
               "target");
-  const Spread installing_fps = spread(f["installing fps"]);
+  const Spread installing_fps = spread_of(f["installing fps"]);
   row("installing screen: frames while it waits", installing_fps, "fps", "0",
       installing_fps.max == 0);
-  const Spread installing_cpu = spread(f["installing cpu"]);
+  const Spread installing_cpu = spread_of(f["installing cpu"]);
   row("installing screen: CPU while it waits", installing_cpu, "%", "< 1",
       installing_cpu.median < 1);
-  const Spread failed_fps = spread(f["failed fps"]);
+  const Spread failed_fps = spread_of(f["failed fps"]);
   row("failure screen: frames while it waits", failed_fps, "fps", "0", failed_fps.max == 0);
-  const Spread failed_cpu = spread(f["failed cpu"]);
+  const Spread failed_cpu = spread_of(f["failed cpu"]);
   row("failure screen: CPU while it waits", failed_cpu, "%", "< 1", failed_cpu.median < 1);
-  const Spread capped_fps = spread(f["capped fps"]);
+  const Spread capped_fps = spread_of(f["capped fps"]);
   row("animated bar, capped at 60: frame rate", capped_fps, "fps", "50 to 61",
       capped_fps.median >= 50 && capped_fps.median <= 61);
-  row("animated bar, capped at 60: CPU", spread(f["capped cpu"]), "%", "-", true);
-  const Spread uncapped_fps = spread(f["uncapped fps"]);
+  row("animated bar, capped at 60: CPU", spread_of(f["capped cpu"]), "%", "-", true);
+  const Spread uncapped_fps = spread_of(f["uncapped fps"]);
   row("animated bar, no cap (Xvfb ignores vsync)", uncapped_fps, "fps", "> 60",
       uncapped_fps.median > 60);
-  row("animated bar, no cap: CPU", spread(f["uncapped cpu"]), "%", "-", true);
-  row("frame rate no cap / capped (paired)", spread(f["cap ratio"]), "x", "-", true);
-  row("UI phase copy, no publisher: longest", spread(f["idle copy max"]), "us", "-", true);
-  const Spread download_max = spread(f["download copy max"]);
+  row("animated bar, no cap: CPU", spread_of(f["uncapped cpu"]), "%", "-", true);
+  row("frame rate no cap / capped (paired)", spread_of(f["cap ratio"]), "x", "-", true);
+  row("UI phase copy, no publisher: longest", spread_of(f["idle copy max"]), "us", "-", true);
+  const Spread download_max = spread_of(f["download copy max"]);
   row("UI phase copy during a download: longest", download_max, "us", "< 1000",
       download_max.median < 1000);
-  row("longest copy download / none (paired)", spread(f["download copy ratio"]), "x", "-", true);
-  const Spread slow = spread(f["download slow share"]);
+  row("longest copy download / none (paired)", spread_of(f["download copy ratio"]), "x", "-", true);
+  const Spread slow = spread_of(f["download slow share"]);
   row("UI phase copies over 100 us, download", slow, "%", "< 1", slow.median < 1);
-  const Spread download_fps = spread(f["download fps"]);
+  const Spread download_fps = spread_of(f["download fps"]);
   row("frames during the download", download_fps, "fps", "<= 61", download_fps.median <= 61);
-  row("publications during the download", spread(f["download publications"]), "k/s", "-", true);
-  row("UI phase copy under a flood: longest", spread(f["flood copy max"]), "us", "-", true);
-  row("publications during the flood", spread(f["flood publications"]), "k/s", "-", true);
+  row("publications during the download", spread_of(f["download publications"]), "k/s", "-", true);
+  row("UI phase copy under a flood: longest", spread_of(f["flood copy max"]), "us", "-", true);
+  row("publications during the flood", spread_of(f["flood publications"]), "k/s", "-", true);
   return all_met ? 0 : 1;
 }
+
+}  // namespace
+}  // namespace vanto_bench
+
+int main(int argc, char** argv) { return vanto_bench::run(argc, argv); }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -138,17 +139,22 @@ TEST_F(ClientTest, EmptyBodyReadsAsEndAtOnce) {
   EXPECT_EQ(again->text().value(), "");
 }
 
-TEST_F(ClientTest, ReadsHandOverOnePieceOfAtMost16KiBEach) {
+TEST_F(ClientTest, AReadTakesWhatHasComeUpToItsBuffersSize) {
   auto response = client().get(server_.url("/big"), {});
   ASSERT_TRUE(response) << response.error().message();
+  // Time for all 100,000 bytes to arrive: libcurl hands them over in pieces of 16 KiB at most,
+  // and a read takes as many as its buffer holds. (The first read may get only what came with
+  // the head.)
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
   std::vector<std::size_t> sizes;
   EXPECT_EQ(read_all(*response, 64 * 1024, sizes), pattern(100'000));
-  ASSERT_GE(sizes.size(), 8u);  // 100,000 bytes in pieces of 16 KiB at most, then the end
+  ASSERT_GE(sizes.size(), 3u);
   EXPECT_EQ(sizes.back(), 0u);
   for (std::size_t i = 0; i + 1 < sizes.size(); ++i) {
     EXPECT_GT(sizes[i], 0u);
-    EXPECT_LE(sizes[i], 16u * 1024);
+    EXPECT_LE(sizes[i], 64u * 1024);
   }
+  EXPECT_GT(*std::max_element(sizes.begin(), sizes.end()), 16u * 1024);
   char after[8];
   EXPECT_EQ(response->read(after).value(), 0u);
 }

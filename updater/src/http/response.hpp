@@ -32,10 +32,10 @@ class Response {
   // removed; absent when the response has none.
   std::optional<std::string_view> header(std::string_view name) const;
 
-  // Reads the next piece of the body (libcurl hands it over in pieces of at most 16 KiB) into
-  // `buffer` and returns its size; 0 at the end. Each read waits at most the request's timeout
-  // for data: past it, TimedOut "operation timed out". Other failures: OutOfMemory when a
-  // buffer cannot grow, or the transfer's failure (a cut connection, a broken chunk, ...).
+  // Reads what has come of the body, as much as fits in `buffer`, and returns its size; 0 at
+  // the end. Each read waits at most the request's timeout for its first byte: past it,
+  // TimedOut "operation timed out". Other failures: OutOfMemory when a buffer cannot grow, or
+  // the transfer's failure (a cut connection, a broken chunk, ...).
   Result<std::size_t, IoError> read(std::span<char> buffer);
 
   // The rest of the body, read within one deadline of the request's timeout. Fails with

@@ -17,36 +17,9 @@ constexpr std::string_view TIMED_OUT = "operation timed out";
 // libcurl's receive buffer, the largest that libcurl 7.88 takes: one receive brings up to this
 // much from the socket, which libcurl then hands over in pieces of at most 16 KiB.
 constexpr long RECEIVE_BUFFER = 512 * 1024;
-// The pieces that come after the one a read takes wait in the spill, each as a record: its
-// length, then its bytes. With this much waiting, the transfer pauses until the spill is read.
-constexpr std::size_t SPILL_LIMIT = 4 * 1024 * 1024;
-constexpr std::size_t RECORD_HEAD = sizeof(std::size_t);
-
-// Appends a record of `piece` to `spill`; throws std::bad_alloc.
-void spill_piece(std::vector<char>& spill, std::string_view piece) {
-  std::size_t length = piece.size();
-  const char* head = reinterpret_cast<const char*>(&length);
-  spill.insert(spill.end(), head, head + RECORD_HEAD);
-  spill.insert(spill.end(), piece.begin(), piece.end());
-}
-
-// Copies what fits of the record at `pos` into `buffer` and returns its size, moving `pos`
-// past it. What does not fit stays as a record of its own, its length written just before
-// it, over bytes already taken.
-std::size_t take_spilled(std::vector<char>& spill, std::size_t& pos, std::span<char> buffer) {
-  std::size_t left = 0;
-  std::memcpy(&left, spill.data() + pos, RECORD_HEAD);
-  std::size_t n = std::min(buffer.size(), left);
-  std::memcpy(buffer.data(), spill.data() + pos + RECORD_HEAD, n);
-  pos += n;
-  if (n < left) {
-    left -= n;
-    std::memcpy(spill.data() + pos, &left, RECORD_HEAD);
-  } else {
-    pos += RECORD_HEAD;
-  }
-  return n;
-}
+// With one receive's worth waiting in the spill, the transfer pauses until the spill is read:
+// a read's full buffer sends no more than that through a second copy.
+constexpr std::size_t SPILL_LIMIT = RECEIVE_BUFFER;
 
 std::string_view trim_blanks(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -175,7 +148,12 @@ Result<void, HttpError> Transfer::await_head(Clock::time_point deadline) {
 Result<std::size_t, IoError> Transfer::read(std::span<char> buffer, Clock::time_point deadline) {
   if (buffer.empty()) return std::size_t{0};
   if (failure_) return Err(IoError::copy_of(*failure_));
-  if (spill_pos_ < spill_.size()) return take_spilled(spill_, spill_pos_, buffer);
+  if (spill_pos_ < spill_.size()) {
+    std::size_t n = std::min(buffer.size(), spill_.size() - spill_pos_);
+    std::memcpy(buffer.data(), spill_.data() + spill_pos_, n);
+    spill_pos_ += n;
+    return n;
+  }
   spill_.clear();
   spill_pos_ = 0;
   target_ = buffer;
@@ -323,24 +301,21 @@ std::size_t Transfer::on_body(char* data, std::size_t size, std::size_t count, v
   if (n == 0) return 0;
   // Bodies of followed redirects never reach here, so this is the final response's.
   self->head_final_ = true;
-  if (self->target_.empty() || self->spill_.size() - self->spill_pos_ >= SPILL_LIMIT) {
+  const std::size_t room = self->target_.size() - self->delivered_;
+  if (self->target_.empty() || (room == 0 && self->spill_.size() >= SPILL_LIMIT)) {
     // No read is waiting for it, or enough waits already: libcurl keeps the piece until the
     // next read resumes it.
     self->paused_ = true;
     return CURL_WRITEFUNC_PAUSE;
   }
-  std::string_view piece(data, n);
-  if (self->delivered_ == 0) {
-    std::size_t now = std::min(n, self->target_.size());
-    std::memcpy(self->target_.data(), data, now);
-    self->delivered_ = now;
-    piece.remove_prefix(now);
-    if (piece.empty()) return n;
-  }
-  // The read has its piece: this one (or its rest) waits for the next reads, each taking at
-  // most one piece.
+  // Straight into the reader's buffer; only what does not fit there waits in the spill, for
+  // the next reads.
+  const std::size_t now = std::min(n, room);
+  std::memcpy(self->target_.data() + self->delivered_, data, now);
+  self->delivered_ += now;
+  if (now == n) return n;
   try {
-    spill_piece(self->spill_, piece);
+    self->spill_.insert(self->spill_.end(), data + now, data + n);
   } catch (const std::bad_alloc&) {
     self->out_of_memory_ = true;
     return 0;

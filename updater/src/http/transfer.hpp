@@ -1,8 +1,9 @@
 #pragma once
 
 // One request driven through its own libcurl multi handle on the caller's thread: waits for
-// the final response's head, then hands the body over one libcurl piece at a time, pausing
-// the transfer while no read is waiting. Internal to the client; callers use Response.
+// the final response's head, then copies the body from libcurl's pieces straight into the
+// buffer of the read that waits for it, pausing the transfer while no read is waiting.
+// Internal to the client; callers use Response.
 
 #include <curl/curl.h>
 
@@ -58,10 +59,11 @@ class Transfer {
   std::uint16_t status() const { return status_; }
   const std::vector<HeaderField>& fields() const { return fields_; }
 
-  // Copies the next piece of the body into `buffer` (what does not fit stays for the next
-  // read) and returns its size; 0 at the end of the body or for an empty buffer. Fails with
-  // TimedOut "operation timed out" when no data came by `deadline`, with OutOfMemory when a
-  // buffer cannot grow, or with libcurl's failure; after a failure every read fails alike.
+  // Fills `buffer` with what has come of the body, waiting only for its first byte, and
+  // returns the bytes filled; what comes beyond the buffer stays for the next reads. 0 at the
+  // end of the body or for an empty buffer. Fails with TimedOut "operation timed out" when no
+  // data came by `deadline`, with OutOfMemory when a buffer cannot grow, or with libcurl's
+  // failure; after a failure every read fails alike.
   Result<std::size_t, IoError> read(std::span<char> buffer, Clock::time_point deadline);
 
  private:
@@ -95,8 +97,8 @@ class Transfer {
   bool at_status_line_ = true;
   bool head_final_ = false;
 
-  // The reader's buffer while a read waits, and the pieces that came beyond it: records of a
-  // length and its bytes, read from spill_pos_ on.
+  // The reader's buffer while a read waits, with the bytes delivered into it, and the bytes
+  // that came beyond it, read from spill_pos_ on.
   std::span<char> target_;
   std::size_t delivered_ = 0;
   std::vector<char> spill_;
