@@ -24,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/exit_process.hpp"
+#include "exit/exit_process.hpp"
 #include "app/run_installer.hpp"
 #include "paired_runs.hpp"
 #include "scratch_folder.hpp"

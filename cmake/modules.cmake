@@ -54,3 +54,14 @@ function(vanto_module name)
     endif()
   endif()
 endfunction()
+
+# vanto_probe(NAME SOURCE FOR TEST_PROGRAM DEFINE MACRO [DEPS targets...]): a program that the
+# tests of TEST_PROGRAM start, built before them and handed to them as MACRO="<its path>".
+function(vanto_probe name source)
+  cmake_parse_arguments(ARG "" "FOR;DEFINE" "DEPS" ${ARGN})
+  add_executable(${name} ${source})
+  target_compile_options(${name} PRIVATE ${VANTO_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  add_dependencies(${ARG_FOR} ${name})
+  target_compile_definitions(${ARG_FOR} PRIVATE ${ARG_DEFINE}="$<TARGET_FILE:${name}>")
+endfunction()

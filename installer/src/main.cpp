@@ -1,6 +1,6 @@
 // The installer's entry: the window, with one install run per worker.
 
 #include "app/run_installer.hpp"
-#include "install/stand_in_run.hpp"
+#include "install/run.hpp"
 
-int main() { installer::run_installer(install::stand_in_run); }
+int main() { installer::run_installer(install::run); }

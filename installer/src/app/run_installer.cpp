@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "app/embedded_icon.hpp"
-#include "app/exit_process.hpp"
+#include "exit/exit_process.hpp"
 #include "app/window_icon.hpp"
 #include "shell/run_native.hpp"
 

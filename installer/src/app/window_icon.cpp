@@ -1,6 +1,6 @@
 #include "app/window_icon.hpp"
 
-#include "app/exit_process.hpp"
+#include "exit/exit_process.hpp"
 #include "png/decode_png.hpp"
 
 namespace installer {

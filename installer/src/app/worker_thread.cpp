@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/exit_process.hpp"
+#include "exit/exit_process.hpp"
 
 namespace installer {
 namespace {

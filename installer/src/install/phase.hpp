@@ -3,6 +3,7 @@
 // The state of the current install run: published by the worker, drawn by the window.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -35,5 +36,8 @@ struct Failed {
 
 // Exactly one of the four, in this order. Plain data: copies copy the text.
 using Phase = std::variant<FindingLatest, Downloading, Installing, Failed>;
+
+// What a run publishes its phases through: the worker's SetPhase, or a recorder of the tests.
+using PhaseReporter = std::function<void(Phase phase)>;
 
 }  // namespace install

@@ -24,6 +24,7 @@
 #include "install/swap_bundle.hpp"
 #include "install/working_folders.hpp"
 #include "testing/argument_log.hpp"
+#include "testing/files.hpp"
 #include "testing/forked_child.hpp"
 #include "testing/scoped_env.hpp"
 #include "testing/scratch_dir.hpp"
@@ -47,8 +48,7 @@ inline void write_bundle(const fs::path& bundle, const std::string& version) {
 
 // What the bundle's Contents/version reads; empty when there is none.
 inline std::string bundle_version(const fs::path& bundle) {
-  std::ifstream in(bundle / "Contents" / "version", std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  return vanto::testing::read_file(bundle / "Contents" / "version");
 }
 
 // Gives `path` and everything in it to `uid` (and the group of the same number).
@@ -63,14 +63,7 @@ inline uid_t owner_of(const fs::path& path) {
   return lstat(path.c_str(), &status) == 0 ? status.st_uid : static_cast<uid_t>(-1);
 }
 
-// The names of what `folder` holds, sorted.
-inline std::vector<std::string> names_in(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using vanto::testing::names_in;
 
 // How a failure reads in the tests: "[Kind] message: cause".
 inline std::string outcome(const vanto::Result<void, vanto::IoError>& result) {

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/exit_process.hpp"
+#include "exit/exit_process.hpp"
 #include "app/run_installer.hpp"
 
 namespace {

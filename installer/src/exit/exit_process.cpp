@@ -1,4 +1,4 @@
-#include "app/exit_process.hpp"
+#include "exit/exit_process.hpp"
 
 #include <cstdio>
 #include <cstdlib>
