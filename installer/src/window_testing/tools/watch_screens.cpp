@@ -4,15 +4,19 @@
 //
 //   watch_screens SHOTS GATES PROGRAM [ARGS...]
 //
-// Without DISPLAY it starts an Xvfb of its own. Each new screen is saved as SHOTS/N-<screen>.png
-// (N from 1) and then the empty file GATES/<screen> is made (finding, downloading, installing,
-// failed); the failure screen's window is then closed, as nobody is there to press Retry, and
-// the watcher ends with status 1. The program's output and errors are passed on, each line after "
-// | ", the lines of the copy it starts included. When the window cannot be watched, every gate is
-// opened and the run goes on unwatched. Ends with the program's exit status (1 when it ended
-// otherwise, 124 when it ran longer than two minutes).
+// Without DISPLAY it starts an Xvfb of its own. Each new screen is saved as
+// SHOTS/N-<screen>.png (N from 1), then the empty file GATES/<screen> is made (finding,
+// downloading, installing, failed). The failure screen's window is closed, as nobody is there
+// to press Retry, and the watcher then ends with status 1. The program's output and errors are
+// passed on, each line after two blanks and a bar, the lines of the copy it starts included;
+// the watcher's own standard error goes to /dev/null, as the X tools complain when the window
+// goes at the end. When the window cannot be watched, every gate is opened and the run goes on
+// unwatched. Ends with the program's exit status (1 when it ended otherwise, 124 when it ran
+// longer than two minutes).
 
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -112,6 +116,10 @@ int main(int argc, char** argv) {
   }
   ChildProcess program(std::vector<std::string>(argv + 3, argv + argc), environment,
                        /*capture_errors=*/true);
+  if (const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC); quiet >= 0) {
+    dup2(quiet, STDERR_FILENO);
+    close(quiet);
+  }
   program.close_input();
   bool failed = false;
   try {
@@ -123,6 +131,7 @@ int main(int argc, char** argv) {
   open_every_gate(gates);
   std::error_code ignored;
   fs::remove(shots / "latest.png", ignored);
+  fs::remove(shots / "latest.xwd", ignored);
 
   const auto deadline = std::chrono::steady_clock::now() + RUN_LIMIT;
   std::optional<int> status;
