@@ -32,6 +32,7 @@
 #include "paired_runs.hpp"
 #include "peak_memory.hpp"
 #include "program_run.hpp"
+#include "report_rows.hpp"
 #include "scratch_folder.hpp"
 #include "update_record.hpp"
 
@@ -257,32 +258,17 @@ bool report(const std::vector<Round>& rounds, const BundleFigures& bundle,
       static_cast<unsigned long long>(bundle.folders),
       static_cast<unsigned long long>(bundle.links), static_cast<double>(package_bytes) / 1e6,
       full_old_bundle ? "a full-size" : "a small", rounds.size());
-  std::printf("%-46s %8s %8s %8s %8s  %s\n", "figure (ratio per round)", "min", "median", "max",
-              "target", "result");
-  bool all_met = true;
-  auto row = [&all_met](const char* name, Spread s, double target) {
-    const bool met = s.median <= target;
-    all_met = all_met && met;
-    std::printf("%-46s %8.3f %8.3f %8.3f %8s  %s\n", name, s.min, s.median, s.max,
-                ("<= " + std::to_string(target).substr(0, 4)).c_str(), met ? "PASS" : "MISS");
-  };
-  row("Update::install / (tar -xzf + mv)", spread_of(ratios(ours, tar)), 0.70);
-  row("Update::install / (igzip -d + tar -xf)", spread_of(ratios(ours, floor)), 1.2);
-  const double limit = static_cast<double>(package_bytes + 64 * MIB);
-  const bool memory_met = static_cast<double>(peak) <= limit;
-  all_met = all_met && memory_met;
-  std::printf("%-46s %17.1f MiB of at most %.1f MiB  %s\n", "peak resident memory (VmHWM, max)",
-              static_cast<double>(peak) / MIB, limit / MIB, memory_met ? "PASS" : "MISS");
-
-  auto seconds = [](const char* name, const std::vector<double>& values) {
-    const Spread s = spread_of(values);
-    std::printf("  %-44s %8.3f %8.3f %8.3f s\n", name, s.min, s.median, s.max);
-  };
+  print_figures_head("figure (ratio per round)");
+  bool all_met =
+      print_ratio_row("Update::install / (tar -xzf + mv)", spread_of(ratios(ours, tar)), 0.70);
+  all_met &= print_ratio_row("Update::install / (igzip -d + tar -xf)",
+                             spread_of(ratios(ours, floor)), 1.2);
+  all_met &= print_memory_row("peak resident memory (VmHWM, max)", peak, package_bytes);
   std::printf("\ntimes (min, median, max):\n");
-  seconds("Update::install", ours);
-  seconds("its child process, start to exit", process);
-  seconds("tar -xzf + mv", tar);
-  seconds("igzip -d to /dev/null + tar -xf", floor);
+  print_seconds_row("Update::install", ours);
+  print_seconds_row("its child process, start to exit", process);
+  print_seconds_row("tar -xzf + mv", tar);
+  print_seconds_row("igzip -d to /dev/null + tar -xf", floor);
   return all_met;
 }
 
