@@ -29,10 +29,11 @@ class Decoder final : public ByteSource {
   Decoder(const Decoder&) = delete;
   Decoder& operator=(const Decoder&) = delete;
 
-  // Inflates into `out` until it is full or a member ends; 0 once the last member has ended
-  // with no input left. Fails with "invalid gzip header" (InvalidData, or UnexpectedEof when the
-  // input ends inside a header, an empty input included) for a bad magic, method or flags, a
-  // header cut short, a header CRC mismatch or bytes after a member that do not start another;
+  // Inflates into `out` until it is full or the last member has ended, going on from one
+  // member into the next; 0 once the last member has ended with no input left.
+  // Fails with "invalid gzip header" (InvalidData, or UnexpectedEof when the input ends inside
+  // a header, an empty input included) for a bad magic, method or flags, a header cut short, a
+  // header CRC mismatch or bytes after a member that do not start another;
   // "corrupt gzip stream does not have a matching checksum" (InvalidData) for a data CRC or
   // length mismatch; "corrupt deflate stream" (InvalidData) for undecodable data; and
   // "unexpected end of gzip stream" (UnexpectedEof) when the input ends inside a member. Not to

@@ -68,6 +68,14 @@ TEST(GzipDecoder, InflatesWholeMembersInAnyReadSize) {
   auto empty_member = decode(gzip("") + gzip("x"));
   ASSERT_TRUE(empty_member);
   EXPECT_EQ(*empty_member, "x");
+
+  // One read goes on from a member into the next.
+  const std::string small = gzip("a") + gzip("") + gzip("b");
+  Decoder decoder(small);
+  char out[16];
+  auto n = decoder.read(out);
+  ASSERT_TRUE(n) << n.error().message();
+  EXPECT_EQ(std::string_view(out, *n), "ab");
 }
 
 TEST(GzipDecoder, ReadsOptionalHeaderFieldsEvenAcrossInputWindows) {

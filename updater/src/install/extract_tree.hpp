@@ -33,7 +33,7 @@ class ExtractTree {
   // of folder() or remember(). Fails with the confinement failure naming `entry` when one on
   // the way is a symbolic link, otherwise with the system's error.
   vanto::Result<int, vanto::IoError> folder(std::string_view relative, std::string_view entry);
-  // A new descriptor of the existing folder `relative`, made nothing on the way and leaving
+  // A new descriptor of the existing folder `relative`, making nothing on the way and leaving
   // the kept descriptor alone; fails as folder() does.
   vanto::Result<vanto::UniqueFd, vanto::IoError> open_folder(std::string_view relative,
                                                              std::string_view entry) const;

@@ -12,8 +12,8 @@
 namespace vanto::tar {
 
 struct Entry {
-  // The full path: a pax "path" record, else a GNU long name, else the header's name (after
-  // its prefix in a ustar header).
+  // The full path: a pax "GNU.sparse.name" record, else a pax "path" record, else a GNU long
+  // name, else the header's name (after its prefix in a ustar header).
   std::string path;
   // A pax "linkpath" record, else a GNU long link name, else the header's link name when not
   // empty; nullopt when there is none.

@@ -43,8 +43,8 @@ class PaxParser {
 
   // Takes the next piece of the header's data. Fails with "malformed pax extension"
   // (InvalidData) for a record that does not follow the form, a number that is not one or a
-  // name holding a NUL,
-  // and with a message naming the limit for a path longer than MAX_NAME.
+  // name holding a NUL, and with a message naming the limit for a kept value longer than
+  // MAX_NAME.
   Result<void, IoError> feed(std::string_view piece);
   // The records, once all the data has been fed; fails as feed() does when the data ends
   // inside a record.
