@@ -1,8 +1,5 @@
-#include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -10,6 +7,7 @@
 #include <string>
 
 #include "install/unpack_test_support.hpp"
+#include "testing/forked_child.hpp"
 #include "testing/process.hpp"
 #include "testing/tar_writer.hpp"
 
@@ -20,7 +18,9 @@ namespace fs = std::filesystem;
 using testing::link_status;
 using testing::Sandbox;
 using vanto::render_chain;
+using vanto::testing::ChildUser;
 using vanto::testing::GzipWriter;
+using vanto::testing::run_in_child;
 using vanto::testing::TarFormat;
 using vanto::testing::TarMember;
 using vanto::testing::TarWriter;
@@ -277,37 +277,14 @@ TEST(UnpackPackage, ReportsTheFailuresOfTheTableWithTheirCauses) {
   }
 }
 
-// Runs `body` as the unprivileged user nobody when the tests run as root, where permission
-// bits refuse nothing; in-process otherwise. What it returns comes back through a pipe.
-std::string as_unprivileged(const std::function<std::string()>& body) {
-  if (geteuid() != 0) return body();
-  int fds[2];
-  if (pipe(fds) != 0) return "pipe failed";
-  pid_t child = fork();
-  if (child == 0) {
-    close(fds[0]);
-    std::string out = setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0
-                          ? body()
-                          : "skip: the system does not let root become the user nobody";
-    (void)!write(fds[1], out.data(), out.size());
-    _exit(0);
-  }
-  close(fds[1]);
-  std::string out;
-  char buffer[512];
-  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, n);
-  close(fds[0]);
-  waitpid(child, nullptr, 0);
-  return out;
-}
-
 TEST(UnpackPackage, AFolderThatRefusesWritesRefusesTheEntriesInsideItAtOnce) {
   Sandbox sandbox;
   fs::permissions(sandbox.scratch.path(), fs::perms::all);
   fs::permissions(sandbox.extract, fs::perms::all);
   const std::string package = vanto::testing::gzip(
       TarWriter().folder("app/locked", 0555).file("app/locked/inner", "x").finish());
-  std::string outcome = as_unprivileged([&]() -> std::string {
+  // As root, permission bits refuse nothing.
+  std::string outcome = run_in_child(ChildUser::Nobody, [&]() -> std::string {
     if (access(sandbox.extract.c_str(), W_OK) != 0)
       return "skip: the scratch folder's parents refuse the user nobody";
     auto unpacked = unpack_package(package, sandbox.extract);
