@@ -6,6 +6,7 @@
 #include "install/install_test_support.hpp"
 #include "install/shell_quote.hpp"
 #include "process/run.hpp"
+#include "testing/files.hpp"
 #include "testing/forked_child.hpp"
 #include "testing/scoped_env.hpp"
 
@@ -39,8 +40,7 @@ TEST(ShellQuote, TheShellReadsTheWordBackExactly) {
     auto status = vanto::process::run(
         "sh", {"-c", "printf %s " + shell_quote(text) + " > " + shell_quote(out.native())});
     ASSERT_TRUE(status && status->success()) << text;
-    std::ifstream in(out, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
+    EXPECT_EQ(vanto::testing::read_file(out), text);
     EXPECT_EQ(names_in(scratch.path()), std::vector<std::string>{"out"});  // nothing else made
   }
 }

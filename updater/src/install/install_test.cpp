@@ -8,6 +8,7 @@
 #include "check/update.hpp"
 #include "install/install_test_support.hpp"
 #include "process/run.hpp"
+#include "testing/files.hpp"
 #include "testing/forked_child.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -58,14 +59,13 @@ std::string make_package(const fs::path& scratch, mode_t top_mode) {
   std::mt19937 random(8);
   std::string noise(1 << 20, '\0');
   for (char& c : noise) c = static_cast<char>(random());
-  std::ofstream(top / "Contents" / "Resources.bin", std::ios::binary) << noise;
+  vanto::testing::write_file(top / "Contents" / "Resources.bin", noise);
   fs::permissions(top, fs::perms(top_mode));
   const fs::path package = scratch / "quillo.tar.gz";
   auto made = vanto::process::run(
       "tar", {"-czf", package.native(), "-C", top.parent_path().native(), top.filename().native()});
   EXPECT_TRUE(made && made->success()) << "tar -czf";
-  std::ifstream in(package, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  return vanto::testing::read_file(package);
 }
 
 std::string install_outcome(const vanto::Result<void, Error>& result) {

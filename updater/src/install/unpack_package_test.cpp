@@ -2,11 +2,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "install/unpack_test_support.hpp"
+#include "testing/files.hpp"
 #include "testing/forked_child.hpp"
 #include "testing/process.hpp"
 #include "testing/tar_writer.hpp"
@@ -20,17 +19,11 @@ using testing::Sandbox;
 using vanto::render_chain;
 using vanto::testing::ChildUser;
 using vanto::testing::GzipWriter;
+using vanto::testing::read_file;
 using vanto::testing::run_in_child;
 using vanto::testing::TarFormat;
 using vanto::testing::TarMember;
 using vanto::testing::TarWriter;
-
-std::string contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 mode_t permissions(const fs::path& path) { return link_status(path).st_mode & 07777; }
 
@@ -66,16 +59,16 @@ TEST(UnpackPackage, PlacesEveryEntryBelowTheExtractFolder) {
   const fs::path kit = bundle / "Contents/Frameworks/Kit.framework";
   EXPECT_EQ(fs::read_symlink(kit / "Versions/Current"), "A");
   EXPECT_EQ(fs::read_symlink(kit / "Kit"), "Versions/Current/Kit");
-  EXPECT_EQ(contents(kit / "Kit"), "kit binary");
-  EXPECT_EQ(contents(kit / "Versions/Current/Resources/Info.plist"), "kit");
-  EXPECT_EQ(contents(bundle / "quillo.app/absolute"), "a");
-  EXPECT_EQ(contents(bundle / "quillo.app/dotted"), "d");
-  EXPECT_EQ(contents(bundle / "quillo.app/pax-absolute"), "pa");
-  EXPECT_EQ(contents(bundle / "quillo.app/pax-dotted"), "pd");
-  EXPECT_EQ(contents(bundle / "Contents/dup"), "second");
+  EXPECT_EQ(read_file(kit / "Kit"), "kit binary");
+  EXPECT_EQ(read_file(kit / "Versions/Current/Resources/Info.plist"), "kit");
+  EXPECT_EQ(read_file(bundle / "quillo.app/absolute"), "a");
+  EXPECT_EQ(read_file(bundle / "quillo.app/dotted"), "d");
+  EXPECT_EQ(read_file(bundle / "quillo.app/pax-absolute"), "pa");
+  EXPECT_EQ(read_file(bundle / "quillo.app/pax-dotted"), "pd");
+  EXPECT_EQ(read_file(bundle / "Contents/dup"), "second");
   EXPECT_EQ(link_status(bundle / "Contents/MacOS/again").st_ino,
             link_status(bundle / "Contents/MacOS/quillo").st_ino);
-  EXPECT_EQ(contents(bundle / long_path.substr(11)), "long");
+  EXPECT_EQ(read_file(bundle / long_path.substr(11)), "long");
   EXPECT_TRUE(sandbox.nothing_outside());
 }
 
@@ -131,13 +124,13 @@ TEST(UnpackPackage, MakesEachKindAsItsTypeFlagSays) {
   for (char type : {'3', '4', '6', '7', 'Z'}) {
     fs::path made = sandbox.extract / (std::string("kind-") + type);
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(made))) << type;
-    EXPECT_EQ(contents(made), "data") << type;
+    EXPECT_EQ(read_file(made), "data") << type;
   }
   EXPECT_TRUE(fs::is_directory(sandbox.extract / "old-folder"));
   EXPECT_TRUE(fs::is_directory(sandbox.extract / "gnu-folder"));
-  EXPECT_EQ(contents(sandbox.extract / "ustar-file"), "file");
+  EXPECT_EQ(read_file(sandbox.extract / "ustar-file"), "file");
   EXPECT_FALSE(fs::exists(sandbox.extract / "global")) << "a pax global header makes nothing";
-  EXPECT_EQ(contents(sandbox.extract / "after-global"), "g");
+  EXPECT_EQ(read_file(sandbox.extract / "after-global"), "g");
 }
 
 // Runs `command` with /bin/sh in `folder`; its exit status.
@@ -164,7 +157,7 @@ TEST(UnpackPackage, UnpacksWhatGnuTarWritesInEachFormat) {
                       " && printf end | dd of=app/sparse bs=1 seek=3145725 conv=notrunc "
                       "status=none"),
             0);
-  const std::string expected_sparse = contents(source / "app/sparse");
+  const std::string expected_sparse = read_file(source / "app/sparse");
   for (const char* format : {"gnu", "pax", "oldgnu"}) {
     const std::string package = std::string("package-") + format + ".tar.gz";
     ASSERT_EQ(shell(source.path(),
@@ -172,18 +165,18 @@ TEST(UnpackPackage, UnpacksWhatGnuTarWritesInEachFormat) {
               0)
         << format;
     Sandbox sandbox;
-    auto unpacked = unpack_package(contents(source / package), sandbox.extract);
+    auto unpacked = unpack_package(read_file(source / package), sandbox.extract);
     ASSERT_TRUE(unpacked) << format << ": " << render_chain(unpacked.error());
-    EXPECT_EQ(contents(sandbox.extract / "Contents/MacOS/quillo"), "binary") << format;
+    EXPECT_EQ(read_file(sandbox.extract / "Contents/MacOS/quillo"), "binary") << format;
     EXPECT_EQ(permissions(sandbox.extract / "Contents/MacOS/quillo"), 0755u) << format;
-    EXPECT_EQ(contents(sandbox.extract / "Contents/Resources" / std::string(120, 'd') / "f"),
+    EXPECT_EQ(read_file(sandbox.extract / "Contents/Resources" / std::string(120, 'd') / "f"),
               "deep")
         << format;
     EXPECT_EQ(fs::read_symlink(sandbox.extract / "Contents/link"), "MacOS/quillo") << format;
     EXPECT_EQ(link_status(sandbox.extract / "Contents/hard").st_ino,
               link_status(sandbox.extract / "Contents/MacOS/quillo").st_ino)
         << format;
-    EXPECT_EQ(contents(sandbox.extract / "sparse"), expected_sparse) << format;
+    EXPECT_EQ(read_file(sandbox.extract / "sparse"), expected_sparse) << format;
     EXPECT_EQ(fs::file_size(sandbox.extract / "sparse"), 3u << 20) << format;
   }
 }

@@ -8,8 +8,10 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "install/unpack_package.hpp"
+#include "testing/files.hpp"
 #include "testing/gzip_writer.hpp"
 #include "testing/scratch_dir.hpp"
 
@@ -29,12 +31,9 @@ class Sandbox {
 
   // Whether the scratch folder holds nothing but the extract folder and an empty sentinel.
   bool nothing_outside() const {
-    std::size_t entries = 0;
-    for (const auto& item : std::filesystem::directory_iterator(scratch.path())) {
-      (void)item;
-      ++entries;
-    }
-    return entries == 2 && std::filesystem::is_empty(outside);
+    return vanto::testing::names_in(scratch.path()) ==
+               std::vector<std::string>{"extract", "outside"} &&
+           std::filesystem::is_empty(outside);
   }
 
   // `relative` below the extract folder, as unpack messages show it.

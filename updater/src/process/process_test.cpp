@@ -2,13 +2,12 @@
 #include <sys/wait.h>
 
 #include <csignal>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "process/exit_status.hpp"
 #include "process/run.hpp"
+#include "testing/files.hpp"
 #include "testing/scratch_dir.hpp"
 
 namespace vanto::process {
@@ -62,10 +61,9 @@ TEST(Run, PassesEachArgumentUnchangedWithoutAShell) {
   auto status = sh("printf '%s\\0' \"$@\" > " + (scratch / "args").string(), args);
   ASSERT_TRUE(status) << status.error().message();
   EXPECT_TRUE(status->success());
-  std::ifstream in(scratch / "args", std::ios::binary);
   std::string expected;
   for (const std::string& arg : args) expected += arg + '\0';
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), expected);
+  EXPECT_EQ(vanto::testing::read_file(scratch / "args"), expected);
 }
 
 TEST(Run, AProgramNotOnThePathFailsWithTheSystemsError) {

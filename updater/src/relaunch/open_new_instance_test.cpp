@@ -5,12 +5,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "testing/argument_log.hpp"
+#include "testing/files.hpp"
 #include "testing/scoped_env.hpp"
 #include "testing/scratch_dir.hpp"
 
@@ -117,8 +117,7 @@ TEST_F(OpenNewInstance, TheStandInCanTellItsCallersPeakMemory) {
 std::string await(const fs::path& file) {
   for (int i = 0; i < 1000 && !fs::exists(file); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  return vanto::testing::read_file(file);
 }
 
 // A bundle whose executable writes its arguments' count and its session to `marker`.

@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "base64/encode.hpp"
 #include "signature/base64_to_string.hpp"
+#include "testing/files.hpp"
 #include "testing/minisign_signer.hpp"
 #include "testing/process.hpp"
 #include "testing/scratch_dir.hpp"
@@ -96,7 +94,7 @@ class MinisignToolTest : public ::testing::Test {
     ASSERT_FALSE(minisign_.empty()) << "the minisign tool is missing (scripts/setup installs it)";
     make_key("key");
     make_key("other");
-    std::ofstream(scratch_ / "package", std::ios::binary) << package_;
+    write("package", package_);
   }
 
   void make_key(const std::string& name) {
@@ -118,10 +116,7 @@ class MinisignToolTest : public ::testing::Test {
   }
 
   std::string read(const std::string& name) const {
-    std::ifstream in(scratch_ / name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return vanto::testing::read_file(scratch_ / name);
   }
 
   std::string public_key(const std::string& name = "key") const {
@@ -129,7 +124,7 @@ class MinisignToolTest : public ::testing::Test {
   }
 
   void write(const std::string& name, const std::string& contents) const {
-    std::ofstream(scratch_ / name, std::ios::binary) << contents;
+    vanto::testing::write_file(scratch_ / name, contents);
   }
 
   // Whether `minisign -V` accepts the package with these signature and key files.
