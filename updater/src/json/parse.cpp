@@ -164,11 +164,13 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
+bool is_white_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
 // The last byte before `offset` that is not JSON white space, or 0.
 char previous_significant(std::string_view text, std::size_t offset) {
   while (offset > 0) {
     char c = text[--offset];
-    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return c;
+    if (!is_white_space(c)) return c;
   }
   return '\0';
 }
@@ -230,8 +232,6 @@ JsonError misplaced_token(std::string_view text, const Stop& stop, Context conte
   }
   return failure_at(text, offset, unexpected_in(context));
 }
-
-bool is_white_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 std::size_t skip_white_space(std::string_view text, std::size_t offset) {
   while (offset < text.size() && is_white_space(text[offset])) ++offset;
