@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "app/embedded_icon.hpp"
-#include "exit/exit_process.hpp"
 #include "app/window_icon.hpp"
+#include "exit/exit_process.hpp"
 #include "shell/run_native.hpp"
 
 namespace installer {

@@ -120,11 +120,7 @@ class InstallRun : public testing::Test {
   std::optional<Screen> pass(ScreenKind kind, const std::function<bool(const Screen&)>& ready) {
     const std::string name(vanto::window_testing::screen_kind_name(kind));
     const fs::path file = scratch_ / "shots" / (name + ".png");
-    std::optional<Screen> screen;
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    do {
-      screen = await_screen(*window_, kind, file, 20s);
-    } while (screen && !ready(*screen) && std::chrono::steady_clock::now() < deadline);
+    const std::optional<Screen> screen = await_screen(*window_, kind, file, ready, 20s);
     if (const char* keep = std::getenv("VANTO_SCREENSHOT_DIR"))
       fs::copy_file(file, fs::path(keep) / ("install-run-" + name + ".png"),
                     fs::copy_options::overwrite_existing);

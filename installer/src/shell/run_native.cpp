@@ -49,10 +49,9 @@ void watch_input(GLFWwindow* window, InputSeen& input) {
 
 // The error GLFW has reported on this thread since it was last asked, if any.
 std::optional<ShellError> glfw_error(ShellError::Kind kind) {
-  const char* description = nullptr;
-  const int code = glfwGetError(&description);
-  if (code == GLFW_NO_ERROR) return std::nullopt;
-  return ShellError(kind, code, description != nullptr ? description : "no description");
+  ShellError error = ShellError::from_glfw(kind);
+  if (error.code() == GLFW_NO_ERROR) return std::nullopt;
+  return error;
 }
 
 GLFWwindow* create_window(std::string_view app_name, const WindowOptions& options) {

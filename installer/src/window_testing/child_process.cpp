@@ -13,6 +13,8 @@
 #include <thread>
 #include <utility>
 
+extern "C" char** environ;
+
 namespace vanto::window_testing {
 namespace {
 
@@ -27,6 +29,27 @@ int remaining_ms(Clock::time_point deadline) {
   return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
+// The caller's environment with `changes` made in order ("NAME=value" sets, "NAME" removes).
+std::vector<std::string> child_environment(const std::vector<std::string>& changes) {
+  std::vector<std::string> entries;
+  for (char** entry = environ; *entry != nullptr; ++entry) entries.emplace_back(*entry);
+  for (const std::string& change : changes) {
+    const std::size_t equals = change.find('=');
+    const std::string prefix = change.substr(0, equals) + "=";
+    std::erase_if(entries, [&](const std::string& entry) { return entry.starts_with(prefix); });
+    if (equals != std::string::npos) entries.push_back(change);
+  }
+  return entries;
+}
+
+// Pointers to `words` and a null pointer after them, as exec takes a list.
+std::vector<char*> exec_list(const std::vector<std::string>& words) {
+  std::vector<char*> list;
+  for (const std::string& word : words) list.push_back(const_cast<char*>(word.c_str()));
+  list.push_back(nullptr);
+  return list;
+}
+
 }  // namespace
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv,
@@ -35,24 +58,18 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
   int from_child[2];
   if (pipe2(to_child, O_CLOEXEC) != 0) fail("pipe2");
   if (pipe2(from_child, O_CLOEXEC) != 0) fail("pipe2");
-  std::vector<char*> args;
-  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-  args.push_back(nullptr);
+  // Made before the fork: the child of a process with threads may take no lock until exec.
+  const std::vector<char*> args = exec_list(argv);
+  const std::vector<std::string> child_env = child_environment(environment);
+  const std::vector<char*> envp = exec_list(child_env);
 
   pid_ = fork();
   if (pid_ < 0) fail("fork");
   if (pid_ == 0) {
-    for (const std::string& setting : environment) {
-      const std::size_t equals = setting.find('=');
-      if (equals == std::string::npos)
-        unsetenv(setting.c_str());
-      else
-        setenv(setting.substr(0, equals).c_str(), setting.c_str() + equals + 1, 1);
-    }
     if (dup2(to_child[0], STDIN_FILENO) < 0 || dup2(from_child[1], STDOUT_FILENO) < 0 ||
         (capture_errors && dup2(from_child[1], STDERR_FILENO) < 0))
       _exit(126);
-    execv(args[0], args.data());
+    execve(args[0], args.data(), envp.data());
     _exit(127);
   }
   close(to_child[0]);

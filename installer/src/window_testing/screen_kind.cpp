@@ -30,12 +30,17 @@ std::string_view screen_kind_name(ScreenKind kind) {
 
 std::optional<Screen> await_screen(const XWindow& window, ScreenKind kind,
                                    const std::filesystem::path& png_file,
+                                   const std::function<bool(const Screen&)>& ready,
                                    std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
+  std::optional<Screen> last;
   for (;;) {
     Screen screen(window.screenshot(png_file));
-    if (screen_kind(screen) == kind) return screen;
-    if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
+    if (screen_kind(screen) == kind) {
+      if (!ready || ready(screen)) return screen;
+      last = std::move(screen);
+    }
+    if (std::chrono::steady_clock::now() > deadline) return last;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 }

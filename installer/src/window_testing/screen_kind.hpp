@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -27,10 +28,12 @@ ScreenKind screen_kind(const Screen& screen);
 // "blank", "finding", "downloading", "installing" or "failed".
 std::string_view screen_kind_name(ScreenKind kind);
 
-// Screenshots of `window`, each saved as `png_file`, until one shows `kind`; nullopt when
-// `timeout` passes first. Throws std::runtime_error when a screenshot fails (the window went).
+// Screenshots of `window`, each saved as `png_file`, until one shows `kind` and `ready` (when
+// given) holds for it. When `timeout` passes first: the last one that showed `kind`, nullopt
+// when none did. Throws std::runtime_error when a screenshot fails (the window went).
 std::optional<Screen> await_screen(const XWindow& window, ScreenKind kind,
                                    const std::filesystem::path& png_file,
+                                   const std::function<bool(const Screen&)>& ready = nullptr,
                                    std::chrono::milliseconds timeout = std::chrono::seconds(20));
 
 }  // namespace vanto::window_testing

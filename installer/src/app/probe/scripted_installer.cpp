@@ -12,8 +12,8 @@
 #include <sstream>
 #include <string>
 
-#include "exit/exit_process.hpp"
 #include "app/run_installer.hpp"
+#include "exit/exit_process.hpp"
 
 namespace {
 
