@@ -105,13 +105,12 @@ Result<SignedPackage> make_signed_package(const ScratchFolder& scratch, std::uin
   };
   const std::string secret_key_file = scratch / "key.sec";
   if (auto r = write_random_file(made.package, size); !r) return Err(std::move(r).error());
-  const std::vector<std::vector<std::string>> commands = {
+  auto signed_by_tool = run_all_checked({
       {"minisign", "-G", "-W", "-p", made.public_key_file, "-s", secret_key_file},
       {"minisign", "-S", "-s", secret_key_file, "-m", made.package, "-x", made.prehashed_file},
       {"minisign", "-S", "-l", "-s", secret_key_file, "-m", made.package, "-x", made.legacy_file},
-  };
-  for (const auto& command : commands)
-    if (auto r = run_checked(command); !r) return Err(std::move(r).error());
+  });
+  if (!signed_by_tool) return Err(std::move(signed_by_tool).error());
   for (auto [file, text] : {std::pair{&made.public_key_file, &made.public_key},
                             {&made.prehashed_file, &made.prehashed},
                             {&made.legacy_file, &made.legacy}}) {

@@ -102,12 +102,6 @@ struct Scene {
   fs::path tmp;           // TMPDIR of the installs
 };
 
-Result<void> run_all(const std::vector<std::vector<std::string>>& commands) {
-  for (const auto& command : commands)
-    if (auto run = run_checked(command); !run) return Err(std::move(run).error());
-  return {};
-}
-
 Result<BundleFigures> make_scene(const fs::path& root, double scale, bool full_old_bundle,
                                  Scene* scene) {
   *scene = Scene{
@@ -124,7 +118,7 @@ Result<BundleFigures> make_scene(const fs::path& root, double scale, bool full_o
   std::error_code error;
   for (const fs::path& folder : {scene->applications, scene->work, scene->tmp})
     fs::create_directories(folder, error);
-  auto made = run_all({
+  auto made = run_all_checked({
       {"tar", "-czf", scene->package, "-C", root / "source", "quillo.app"},
       {"igzip", "-d", "-k", "-o", scene->archive, scene->package},
   });

@@ -63,12 +63,6 @@ struct Scene {
   std::string manifest_url{};  // what the installer makes of it, for the pipeline
 };
 
-Result<void> run_all(const std::vector<std::vector<std::string>>& commands) {
-  for (const auto& command : commands)
-    if (auto run = run_checked(command); !run) return Err(std::move(run).error());
-  return {};
-}
-
 Result<std::string> read_line(const fs::path& file, int line_number) {
   std::ifstream in(file);
   std::string line;
@@ -107,7 +101,7 @@ Result<BundleFigures> make_scene(const fs::path& root, double scale, Scene* scen
   for (const fs::path& folder : {scene->applications, scene->work, scene->tmp, root / "release"})
     fs::create_directories(folder, error);
   const fs::path keys = root / "keys";
-  auto made = run_all({
+  auto made = run_all_checked({
       {"tar", "-czf", scene->package, "-C", root / "source", "quillo.app"},
       {"minisign", "-G", "-W", "-p", keys.string() + ".pub", "-s", keys.string() + ".key"},
       {"minisign", "-S", "-s", keys.string() + ".key", "-m", scene->package},
