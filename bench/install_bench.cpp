@@ -35,6 +35,7 @@
 #include "report_rows.hpp"
 #include "scratch_folder.hpp"
 #include "update_record.hpp"
+#include "write_back.hpp"
 
 namespace vanto_bench {
 namespace {
@@ -143,15 +144,6 @@ void clear(const Scene& scene) {
   fs::create_directory(scene.work, ignored);
 }
 
-// Writes back what is waiting, so that each step starts with nothing left from the ones before.
-void settle(const Scene& scene) {
-  const int fd = open(scene.work.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    syncfs(fd);
-    close(fd);
-  }
-}
-
 // One run of each step: the time that counts, and for ours what else the child reported.
 struct OurRun {
   double install = 0;  // Update::install
@@ -163,7 +155,7 @@ Result<OurRun> run_ours(const Scene& scene, const std::string& self) {
   clear(scene);
   if (auto copied = run_checked({"cp", "-R", scene.old_bundle, scene.bundle}); !copied)
     return Err(std::move(copied).error());
-  settle(scene);
+  write_back(scene.work);
   auto run = run_checked({self, INSTALL_ONCE, scene.package, scene.bundle});
   if (!run) return Err(std::move(run).error());
   OurRun ours;
@@ -177,7 +169,7 @@ Result<OurRun> run_ours(const Scene& scene, const std::string& self) {
 Result<double> run_timed(const Scene& scene,
                          const std::vector<std::vector<std::string>>& commands) {
   clear(scene);
-  settle(scene);
+  write_back(scene.work);
   double seconds = 0;
   for (const auto& command : commands) {
     auto run = run_checked(command);

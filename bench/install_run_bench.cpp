@@ -13,10 +13,6 @@
 // the endpoint and the public key on its command line; its peak memory is its own VmHWM as the
 // `open` stand-in reads it when called, the run's last act.
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -35,6 +31,7 @@
 #include "report_rows.hpp"
 #include "scratch_folder.hpp"
 #include "window_testing/child_process.hpp"
+#include "write_back.hpp"
 
 namespace vanto_bench {
 namespace {
@@ -158,12 +155,7 @@ Result<void> reset(const Scene& scene) {
   fs::remove(scene.peak, ignored);
   if (auto copied = run_checked({"cp", "-R", scene.old_bundle, scene.bundle}); !copied)
     return Err(std::move(copied).error());
-  // Written back, so that each step starts with nothing left from the ones before.
-  const int fd = open(scene.applications.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    syncfs(fd);
-    close(fd);
-  }
+  write_back(scene.applications);
   return {};
 }
 
