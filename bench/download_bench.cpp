@@ -40,6 +40,7 @@
 #include "program_run.hpp"
 #include "scratch_folder.hpp"
 #include "signature/verify_signature.hpp"
+#include "testing/scoped_env.hpp"
 #include "update_record.hpp"
 
 namespace vanto_bench {
@@ -422,6 +423,8 @@ std::optional<Options> parse_options(int argc, char** argv) {
 int run(int argc, char** argv) {
   // A client that goes away must not end the server.
   std::signal(SIGPIPE, SIG_IGN);
+  // Both sides, curl and ours (and the children that run them), go to 127.0.0.1 directly.
+  for (const char* proxy : vanto::testing::PROXY_VARIABLES) unsetenv(proxy);
   if (sodium_init() < 0) {
     std::fprintf(stderr, "download_bench: libsodium cannot start\n");
     return 1;

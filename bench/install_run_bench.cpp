@@ -30,6 +30,7 @@
 #include "program_run.hpp"
 #include "report_rows.hpp"
 #include "scratch_folder.hpp"
+#include "testing/scoped_env.hpp"
 #include "window_testing/child_process.hpp"
 #include "write_back.hpp"
 
@@ -253,14 +254,14 @@ int run(int argc, char** argv) {
   scene.manifest_url = origin + "/update/macos-x86_64/0.0.0";
 
   // The installer's environment: the test authority trusted, its working folders beside the
-  // Applications folder, the `open` stand-in first on PATH.
+  // Applications folder, the `open` stand-in first on PATH, no proxy (the proxy variables that
+  // the tests clear).
   setenv("SSL_CERT_FILE", (scene.pki / "ca.pem").c_str(), 1);
   setenv("SSL_CERT_DIR", (scene.pki / "ca-dir").c_str(), 1);
   setenv("TMPDIR", scene.tmp.c_str(), 1);
   setenv("PATH", (std::string(OPEN_STAND_IN_DIR) + ":" + std::getenv("PATH")).c_str(), 1);
   setenv("VANTO_OPEN_PARENT_PEAK", scene.peak.c_str(), 1);
-  for (const char* proxy : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-    unsetenv(proxy);
+  for (const char* proxy : vanto::testing::PROXY_VARIABLES) unsetenv(proxy);
 
   std::vector<std::uint64_t> peaks;
   auto pairs = run_pairs(
