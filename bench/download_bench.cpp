@@ -50,8 +50,6 @@ using Clock = std::chrono::steady_clock;
 using vanto::Err;
 using vanto::MessageFailure;
 
-// With fewer pairs, one odd run can still move the median.
-constexpr int MIN_PAIRS = 11;
 constexpr const char* DOWNLOAD_ONCE = "--download-once";
 constexpr const char* VERIFY_ONCE = "--verify-once";
 

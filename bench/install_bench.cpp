@@ -7,7 +7,7 @@
 // printed are the min, median and max of the ratios with their targets. Exits 1 when a target
 // is missed or a step fails.
 //
-//   install_bench [--rounds N] [--scale X] [--old-bundle small|full]
+//   install_bench [--rounds N (11 by default, and no fewer)] [--scale X] [--old-bundle small|full]
 //
 // The old bundle is by default a small one (the install's removal of it costs next to
 // nothing); with "full" it is a copy of the new one, whose removal the install then pays for.
@@ -259,7 +259,7 @@ bool report(const std::vector<Round>& rounds, const BundleFigures& bundle,
 }
 
 struct Options {
-  int rounds = 11;
+  int rounds = MIN_PAIRS;
   double scale = 1.0;
   bool full_old_bundle = false;
 };
@@ -278,7 +278,7 @@ std::optional<Options> parse_options(int argc, char** argv) {
     else
       return std::nullopt;
   }
-  if (argc % 2 == 0 || options.rounds < 1 || options.scale <= 0) return std::nullopt;
+  if (argc % 2 == 0 || options.rounds < MIN_PAIRS || options.scale <= 0) return std::nullopt;
   return options;
 }
 
@@ -292,7 +292,9 @@ int run(int argc, char** argv) {
   const std::optional<Options> options = parse_options(argc, argv);
   if (!options) {
     std::fprintf(stderr,
-                 "usage: install_bench [--rounds N] [--scale X] [--old-bundle small|full]\n");
+                 "usage: install_bench [--rounds N (at least %d)] [--scale X] "
+                 "[--old-bundle small|full]\n",
+                 MIN_PAIRS);
     return 2;
   }
   auto scratch = ScratchFolder::create("install-bench");

@@ -42,7 +42,6 @@ using namespace std::chrono_literals;
 using vanto::Err;
 using vanto::MessageFailure;
 
-constexpr int MIN_PAIRS = 11;
 constexpr const char* VERSION = "2.0.0";
 
 // The files and folders of one benchmark run, all in one scratch folder on one volume.
