@@ -24,8 +24,8 @@
 #include <thread>
 #include <vector>
 
-#include "exit/exit_process.hpp"
 #include "app/run_installer.hpp"
+#include "exit/exit_process.hpp"
 #include "paired_runs.hpp"
 #include "scratch_folder.hpp"
 #include "shell/run_native.hpp"
