@@ -50,7 +50,10 @@ function(vanto_module name)
       target_compile_options(${test_program} PRIVATE ${VANTO_WARNINGS})
       target_link_libraries(${test_program} PRIVATE ${target} vanto_testing GTest::gmock
         GTest::gtest_main)
-      gtest_discover_tests(${test_program} DISCOVERY_MODE PRE_TEST)
+      # A test that needs root and runs unprivileged says so (testing/needs_root.hpp) and counts
+      # as skipped, as one that GoogleTest skipped does.
+      gtest_discover_tests(${test_program} DISCOVERY_MODE PRE_TEST
+        PROPERTIES SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]|needs root, skipped: ")
     endif()
   endif()
 endfunction()
