@@ -40,6 +40,7 @@
 #include "program_run.hpp"
 #include "scratch_folder.hpp"
 #include "signature/verify_signature.hpp"
+#include "testing/scoped_env.hpp"
 #include "update_record.hpp"
 
 namespace vanto_bench {
@@ -49,8 +50,6 @@ using Clock = std::chrono::steady_clock;
 using vanto::Err;
 using vanto::MessageFailure;
 
-// With fewer pairs, one odd run can still move the median.
-constexpr int MIN_PAIRS = 11;
 constexpr const char* DOWNLOAD_ONCE = "--download-once";
 constexpr const char* VERIFY_ONCE = "--verify-once";
 
@@ -105,13 +104,12 @@ Result<SignedPackage> make_signed_package(const ScratchFolder& scratch, std::uin
   };
   const std::string secret_key_file = scratch / "key.sec";
   if (auto r = write_random_file(made.package, size); !r) return Err(std::move(r).error());
-  const std::vector<std::vector<std::string>> commands = {
+  auto signed_by_tool = run_all_checked({
       {"minisign", "-G", "-W", "-p", made.public_key_file, "-s", secret_key_file},
       {"minisign", "-S", "-s", secret_key_file, "-m", made.package, "-x", made.prehashed_file},
       {"minisign", "-S", "-l", "-s", secret_key_file, "-m", made.package, "-x", made.legacy_file},
-  };
-  for (const auto& command : commands)
-    if (auto r = run_checked(command); !r) return Err(std::move(r).error());
+  });
+  if (!signed_by_tool) return Err(std::move(signed_by_tool).error());
   for (auto [file, text] : {std::pair{&made.public_key_file, &made.public_key},
                             {&made.prehashed_file, &made.prehashed},
                             {&made.legacy_file, &made.legacy}}) {
@@ -423,6 +421,8 @@ std::optional<Options> parse_options(int argc, char** argv) {
 int run(int argc, char** argv) {
   // A client that goes away must not end the server.
   std::signal(SIGPIPE, SIG_IGN);
+  // Both sides, curl and ours (and the children that run them), go to 127.0.0.1 directly.
+  for (const char* proxy : vanto::testing::PROXY_VARIABLES) unsetenv(proxy);
   if (sodium_init() < 0) {
     std::fprintf(stderr, "download_bench: libsodium cannot start\n");
     return 1;

@@ -7,7 +7,7 @@
 // printed are the min, median and max of the ratios with their targets. Exits 1 when a target
 // is missed or a step fails.
 //
-//   install_bench [--rounds N] [--scale X] [--old-bundle small|full]
+//   install_bench [--rounds N (11 by default, and no fewer)] [--scale X] [--old-bundle small|full]
 //
 // The old bundle is by default a small one (the install's removal of it costs next to
 // nothing); with "full" it is a copy of the new one, whose removal the install then pays for.
@@ -35,6 +35,7 @@
 #include "report_rows.hpp"
 #include "scratch_folder.hpp"
 #include "update_record.hpp"
+#include "write_back.hpp"
 
 namespace vanto_bench {
 namespace {
@@ -102,12 +103,6 @@ struct Scene {
   fs::path tmp;           // TMPDIR of the installs
 };
 
-Result<void> run_all(const std::vector<std::vector<std::string>>& commands) {
-  for (const auto& command : commands)
-    if (auto run = run_checked(command); !run) return Err(std::move(run).error());
-  return {};
-}
-
 Result<BundleFigures> make_scene(const fs::path& root, double scale, bool full_old_bundle,
                                  Scene* scene) {
   *scene = Scene{
@@ -124,7 +119,7 @@ Result<BundleFigures> make_scene(const fs::path& root, double scale, bool full_o
   std::error_code error;
   for (const fs::path& folder : {scene->applications, scene->work, scene->tmp})
     fs::create_directories(folder, error);
-  auto made = run_all({
+  auto made = run_all_checked({
       {"tar", "-czf", scene->package, "-C", root / "source", "quillo.app"},
       {"igzip", "-d", "-k", "-o", scene->archive, scene->package},
   });
@@ -149,15 +144,6 @@ void clear(const Scene& scene) {
   fs::create_directory(scene.work, ignored);
 }
 
-// Writes back what is waiting, so that each step starts with nothing left from the ones before.
-void settle(const Scene& scene) {
-  const int fd = open(scene.work.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    syncfs(fd);
-    close(fd);
-  }
-}
-
 // One run of each step: the time that counts, and for ours what else the child reported.
 struct OurRun {
   double install = 0;  // Update::install
@@ -169,7 +155,7 @@ Result<OurRun> run_ours(const Scene& scene, const std::string& self) {
   clear(scene);
   if (auto copied = run_checked({"cp", "-R", scene.old_bundle, scene.bundle}); !copied)
     return Err(std::move(copied).error());
-  settle(scene);
+  write_back(scene.work);
   auto run = run_checked({self, INSTALL_ONCE, scene.package, scene.bundle});
   if (!run) return Err(std::move(run).error());
   OurRun ours;
@@ -183,7 +169,7 @@ Result<OurRun> run_ours(const Scene& scene, const std::string& self) {
 Result<double> run_timed(const Scene& scene,
                          const std::vector<std::vector<std::string>>& commands) {
   clear(scene);
-  settle(scene);
+  write_back(scene.work);
   double seconds = 0;
   for (const auto& command : commands) {
     auto run = run_checked(command);
@@ -273,7 +259,7 @@ bool report(const std::vector<Round>& rounds, const BundleFigures& bundle,
 }
 
 struct Options {
-  int rounds = 11;
+  int rounds = MIN_PAIRS;
   double scale = 1.0;
   bool full_old_bundle = false;
 };
@@ -292,7 +278,7 @@ std::optional<Options> parse_options(int argc, char** argv) {
     else
       return std::nullopt;
   }
-  if (argc % 2 == 0 || options.rounds < 1 || options.scale <= 0) return std::nullopt;
+  if (argc % 2 == 0 || options.rounds < MIN_PAIRS || options.scale <= 0) return std::nullopt;
   return options;
 }
 
@@ -306,7 +292,9 @@ int run(int argc, char** argv) {
   const std::optional<Options> options = parse_options(argc, argv);
   if (!options) {
     std::fprintf(stderr,
-                 "usage: install_bench [--rounds N] [--scale X] [--old-bundle small|full]\n");
+                 "usage: install_bench [--rounds N (at least %d)] [--scale X] "
+                 "[--old-bundle small|full]\n",
+                 MIN_PAIRS);
     return 2;
   }
   auto scratch = ScratchFolder::create("install-bench");

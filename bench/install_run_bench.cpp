@@ -13,10 +13,6 @@
 // the endpoint and the public key on its command line; its peak memory is its own VmHWM as the
 // `open` stand-in reads it when called, the run's last act.
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -34,7 +30,9 @@
 #include "program_run.hpp"
 #include "report_rows.hpp"
 #include "scratch_folder.hpp"
+#include "testing/scoped_env.hpp"
 #include "window_testing/child_process.hpp"
+#include "write_back.hpp"
 
 namespace vanto_bench {
 namespace {
@@ -44,7 +42,6 @@ using namespace std::chrono_literals;
 using vanto::Err;
 using vanto::MessageFailure;
 
-constexpr int MIN_PAIRS = 11;
 constexpr const char* VERSION = "2.0.0";
 
 // The files and folders of one benchmark run, all in one scratch folder on one volume.
@@ -62,12 +59,6 @@ struct Scene {
   std::string endpoint{};      // the installer's endpoint template, once the server listens
   std::string manifest_url{};  // what the installer makes of it, for the pipeline
 };
-
-Result<void> run_all(const std::vector<std::vector<std::string>>& commands) {
-  for (const auto& command : commands)
-    if (auto run = run_checked(command); !run) return Err(std::move(run).error());
-  return {};
-}
 
 Result<std::string> read_line(const fs::path& file, int line_number) {
   std::ifstream in(file);
@@ -107,7 +98,7 @@ Result<BundleFigures> make_scene(const fs::path& root, double scale, Scene* scen
   for (const fs::path& folder : {scene->applications, scene->work, scene->tmp, root / "release"})
     fs::create_directories(folder, error);
   const fs::path keys = root / "keys";
-  auto made = run_all({
+  auto made = run_all_checked({
       {"tar", "-czf", scene->package, "-C", root / "source", "quillo.app"},
       {"minisign", "-G", "-W", "-p", keys.string() + ".pub", "-s", keys.string() + ".key"},
       {"minisign", "-S", "-s", keys.string() + ".key", "-m", scene->package},
@@ -164,12 +155,7 @@ Result<void> reset(const Scene& scene) {
   fs::remove(scene.peak, ignored);
   if (auto copied = run_checked({"cp", "-R", scene.old_bundle, scene.bundle}); !copied)
     return Err(std::move(copied).error());
-  // Written back, so that each step starts with nothing left from the ones before.
-  const int fd = open(scene.applications.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    syncfs(fd);
-    close(fd);
-  }
+  write_back(scene.applications);
   return {};
 }
 
@@ -267,14 +253,14 @@ int run(int argc, char** argv) {
   scene.manifest_url = origin + "/update/macos-x86_64/0.0.0";
 
   // The installer's environment: the test authority trusted, its working folders beside the
-  // Applications folder, the `open` stand-in first on PATH.
+  // Applications folder, the `open` stand-in first on PATH, no proxy (the proxy variables that
+  // the tests clear).
   setenv("SSL_CERT_FILE", (scene.pki / "ca.pem").c_str(), 1);
   setenv("SSL_CERT_DIR", (scene.pki / "ca-dir").c_str(), 1);
   setenv("TMPDIR", scene.tmp.c_str(), 1);
   setenv("PATH", (std::string(OPEN_STAND_IN_DIR) + ":" + std::getenv("PATH")).c_str(), 1);
   setenv("VANTO_OPEN_PARENT_PEAK", scene.peak.c_str(), 1);
-  for (const char* proxy : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-    unsetenv(proxy);
+  for (const char* proxy : vanto::testing::PROXY_VARIABLES) unsetenv(proxy);
 
   std::vector<std::uint64_t> peaks;
   auto pairs = run_pairs(

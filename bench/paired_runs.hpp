@@ -11,6 +11,9 @@
 
 namespace vanto_bench {
 
+// The fewest pairs that a comparison takes: with fewer, one odd run can still move the median.
+inline constexpr int MIN_PAIRS = 11;
+
 // A measured step: its figure (seconds, bytes, ...), or a failure.
 using Step = std::function<vanto::Result<double, vanto::MessageFailure>()>;
 

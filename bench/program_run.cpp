@@ -78,6 +78,13 @@ vanto::Result<ProgramRun, vanto::MessageFailure> run_checked(const std::vector<s
   return run;
 }
 
+vanto::Result<void, vanto::MessageFailure> run_all_checked(
+    const std::vector<std::vector<std::string>>& commands) {
+  for (const std::vector<std::string>& command : commands)
+    if (auto run = run_checked(command); !run) return vanto::Err(std::move(run).error());
+  return {};
+}
+
 std::string self_path(const char* argv0) {
   std::error_code error;
   std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);

@@ -26,6 +26,10 @@ vanto::Result<ProgramRun, vanto::MessageFailure> run_program(const std::vector<s
 // As run_program, and fails naming the command when it ends otherwise than with exit code 0.
 vanto::Result<ProgramRun, vanto::MessageFailure> run_checked(const std::vector<std::string>& argv);
 
+// Runs each of `commands` in turn with run_checked; fails with the first that fails.
+vanto::Result<void, vanto::MessageFailure> run_all_checked(
+    const std::vector<std::vector<std::string>>& commands);
+
 // The path of the running program, so that it can start itself; `argv0` when the system does
 // not tell.
 std::string self_path(const char* argv0);

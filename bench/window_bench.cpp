@@ -6,8 +6,8 @@
 //           (far faster than a network delivers): how long the UI thread's phase copy (lock,
 //           copy, unlock) takes, against the same copy with no publisher; and, for the worst
 //           case, a flood of publications with no read between them
-// Each figure over --runs runs (default 11, after a warm-up), paired runs alternating, shown as
-// min / median / max. Exits non-zero when a target is missed.
+// Each figure over --runs runs (11 by default, and no fewer, after a warm-up), paired runs
+// alternating, shown as min / median / max. Exits non-zero when a target is missed.
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -24,8 +24,8 @@
 #include <thread>
 #include <vector>
 
-#include "exit/exit_process.hpp"
 #include "app/run_installer.hpp"
+#include "exit/exit_process.hpp"
 #include "paired_runs.hpp"
 #include "scratch_folder.hpp"
 #include "shell/run_native.hpp"
@@ -166,8 +166,12 @@ void row(const char* figure, const Spread& s, const char* unit, const char* targ
 int run(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--scenario") == 0)
     return run_scenario(argv[2], std::atoi(argv[3]));
-  int runs = 11;
-  if (argc == 3 && std::strcmp(argv[1], "--runs") == 0) runs = std::max(1, std::atoi(argv[2]));
+  const bool runs_given = argc == 3 && std::strcmp(argv[1], "--runs") == 0;
+  const int runs = runs_given ? std::atoi(argv[2]) : MIN_PAIRS;
+  if ((argc != 1 && !runs_given) || runs < MIN_PAIRS) {
+    std::fprintf(stderr, "usage: window_bench [--runs N (at least %d)]\n", MIN_PAIRS);
+    return 2;
+  }
 
   auto scratch = ScratchFolder::create("window-bench");
   if (!scratch) {

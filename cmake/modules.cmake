@@ -50,18 +50,24 @@ function(vanto_module name)
       target_compile_options(${test_program} PRIVATE ${VANTO_WARNINGS})
       target_link_libraries(${test_program} PRIVATE ${target} vanto_testing GTest::gmock
         GTest::gtest_main)
-      gtest_discover_tests(${test_program} DISCOVERY_MODE PRE_TEST)
+      # A test that needs root and runs unprivileged says so (testing/needs_root.hpp) and counts
+      # as skipped, as one that GoogleTest skipped does.
+      gtest_discover_tests(${test_program} DISCOVERY_MODE PRE_TEST
+        PROPERTIES SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]|needs root, skipped: ")
     endif()
   endif()
 endfunction()
 
-# vanto_probe(NAME SOURCE FOR TEST_PROGRAM DEFINE MACRO [DEPS targets...]): a program that the
-# tests of TEST_PROGRAM start, built before them and handed to them as MACRO="<its path>".
+# vanto_probe(NAME SOURCE FOR PROGRAM DEFINE MACRO [DEPS targets...]): a program that PROGRAM
+# (a test program or a benchmark) starts, built before it and handed to it as MACRO="<its path>".
+# A probe already declared for another program is built once and handed to both.
 function(vanto_probe name source)
   cmake_parse_arguments(ARG "" "FOR;DEFINE" "DEPS" ${ARGN})
-  add_executable(${name} ${source})
-  target_compile_options(${name} PRIVATE ${VANTO_WARNINGS})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  if(NOT TARGET ${name})
+    add_executable(${name} ${source})
+    target_compile_options(${name} PRIVATE ${VANTO_WARNINGS})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  endif()
   add_dependencies(${ARG_FOR} ${name})
   target_compile_definitions(${ARG_FOR} PRIVATE ${ARG_DEFINE}="$<TARGET_FILE:${name}>")
 endfunction()

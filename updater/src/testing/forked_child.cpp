@@ -12,6 +12,8 @@
 #include <cstring>
 #include <exception>
 
+#include "testing/needs_root.hpp"
+
 namespace vanto::testing {
 namespace {
 
@@ -98,6 +100,8 @@ int trace_to_end(pid_t child, const std::function<void()>& after_rename) {
 
 std::string run(ChildUser user, const std::function<std::string()>& body,
                 const std::function<void()>* after_rename) {
+  if (user != ChildUser::Root && geteuid() != 0)
+    throw NeedsRoot("a child as the user nobody (the tests run unprivileged)");
   int pipe_fds[2];
   if (pipe2(pipe_fds, O_CLOEXEC) != 0)
     throw std::runtime_error(std::string("pipe2: ") + std::strerror(errno));

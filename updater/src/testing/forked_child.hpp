@@ -32,7 +32,8 @@ class TracingRefused : public std::runtime_error {
 };
 
 // Runs `body` in a forked child as `user` and returns the text that it returned. The child
-// ends with _exit: no exit handlers, no leak check of the copied process. Throws
+// ends with _exit: no exit handlers, no leak check of the copied process. Throws NeedsRoot
+// (testing/needs_root.hpp) for a `user` other than Root when the tests do not run as root, and
 // std::runtime_error when the child cannot be made or made `user`, when `body` throws, or when
 // the child ends otherwise.
 std::string run_in_child(ChildUser user, const std::function<std::string()>& body);

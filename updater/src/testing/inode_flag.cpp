@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "testing/needs_root.hpp"
+
 namespace vanto::testing {
 namespace {
 
@@ -33,9 +35,12 @@ int change_flags(const std::filesystem::path& path, int mask, bool on) {
 
 ScopedInodeFlag::ScopedInodeFlag(std::filesystem::path path, InodeFlag flag)
     : path_(std::move(path)), mask_(flag == InodeFlag::Immutable ? FS_IMMUTABLE_FL : FS_APPEND_FL) {
-  if (const int error = change_flags(path_, mask_, true); error != 0)
-    throw std::runtime_error("cannot set an inode flag on " + path_.string() + ": " +
-                             std::strerror(error));
+  if (const int error = change_flags(path_, mask_, true); error != 0) {
+    const std::string what =
+        "cannot set an inode flag on " + path_.string() + ": " + std::strerror(error);
+    if (error == EPERM && geteuid() != 0) throw NeedsRoot(what);
+    throw std::runtime_error(what);
+  }
 }
 
 ScopedInodeFlag::~ScopedInodeFlag() { (void)change_flags(path_, mask_, false); }

@@ -15,7 +15,8 @@ enum class InodeFlag {
 
 class ScopedInodeFlag {
  public:
-  // Sets `flag` on `path`; throws std::runtime_error when the file system refuses.
+  // Sets `flag` on `path`; throws NeedsRoot (testing/needs_root.hpp) when refused because the
+  // tests do not run as root, std::runtime_error when the file system refuses otherwise.
   ScopedInodeFlag(std::filesystem::path path, InodeFlag flag);
   // Clears the flag again, whatever happened meanwhile.
   ~ScopedInodeFlag();
